@@ -1,0 +1,2 @@
+#include "host/headless_host.h"
+// Placeholder until the headless host lands.

@@ -1,0 +1,54 @@
+#pragma once
+// The headless host: virtual time driven by a script of key presses, waits and shots.
+// Same script and options, same run: shots, trace and sound byte for byte.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+
+namespace kav {
+
+struct HeadlessOptions {
+    double start_time_of_day = 12 * 3600.0;     // --start-time
+    std::filesystem::path shots_dir;            // --shots; empty: the current directory
+    std::ostream* trace = nullptr;              // --trace; null: no trace
+    std::filesystem::path wav_file;             // --wav; empty: no sound file
+    LockState locks;                            // --locks
+    std::ostream* console = nullptr;            // where the text screen's output goes; null: stdout
+};
+
+class HeadlessHost final : public Host {
+public:
+    // Reads the script from `script` one command at a time, only when the run needs the next one.
+    HeadlessHost(std::istream& script, HeadlessOptions options);
+    ~HeadlessHost() override;
+
+    void attach(HostInput& input, const Display& display) override;
+    double now() override;
+    double start_time_of_day() override;
+    void poll() override;
+    void wait_until(double deadline) override;
+    void screen_changed() override;
+    double frame_period() override;
+    void speaker_tone(int hz, double start, double end) override;
+    void speaker_silence(double at) override;
+    LockState locks() override;
+    void set_locks(LockState locks) override;
+    void console_output(std::string_view utf8) override;
+    void trace(std::string_view event) override;
+
+    // Flushes the trace and writes the sound file; called once as the run ends.
+    void finish();
+    // What console_output has received, for tests.
+    const std::string& console() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kav

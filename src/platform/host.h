@@ -1,0 +1,80 @@
+#pragma once
+// The lower door of the emulated PC: what a host (a window, a headless run, a browser) gives it.
+// The platform knows nothing of the machine it runs on beyond this interface.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kav {
+
+class Display;
+
+// The three lock keys of the host's own keyboard.
+struct LockState {
+    bool caps = false;
+    bool num = false;
+    bool scroll = false;
+    friend bool operator==(const LockState&, const LockState&) = default;
+};
+
+// One key press as a PC keyboard reports it. The host resolves the character from its own
+// layout, Shift and (host) Caps Lock; the platform decides from the emulated status byte what
+// reaches read_key (Alt with a key, Num Lock on the keypad, Ctrl with a letter).
+struct KeyEvent {
+    std::uint8_t scan = 0;       // PC set-1 scan code of the key's position
+    std::uint8_t character = 0;  // code page 437 character the layout gives, 0 for none
+    bool keypad = false;         // a key of the numeric keypad (character is its Num Lock digit or '.')
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// What the platform receives from its host. Hosts call these only from inside poll() or wait_until().
+class HostInput {
+public:
+    virtual void key_pressed(const KeyEvent& key) = 0;
+    virtual void close_requested() = 0;  // the window was closed, or the script ended
+
+protected:
+    ~HostInput() = default;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Called once by the platform before anything else.
+    virtual void attach(HostInput& input, const Display& display) = 0;
+
+    // Seconds since the run began: real time in a window, virtual time in a headless run.
+    virtual double now() = 0;
+    // Seconds since midnight at now() == 0.
+    virtual double start_time_of_day() = 0;
+
+    // Delivers input that is already waiting, without sleeping. Cheap enough to call between
+    // any two drawing operations; a host may present a changed screen here, at most once per refresh.
+    virtual void poll() = 0;
+    // Presents a changed screen, then sleeps until `deadline` (on now()'s clock) or until input
+    // arrives, and delivers it. May return early; callers loop.
+    virtual void wait_until(double deadline) = 0;
+    // The display has changed since the last call; a host presents it before it next waits.
+    virtual void screen_changed() = 0;
+    // Length of one display frame, in seconds (pacing of animations).
+    virtual double frame_period() = 0;
+
+    // The speaker: a square wave of `hz` from `start` to `end` (now()'s clock, start >= now()).
+    virtual void speaker_tone(int hz, double start, double end) = 0;
+    // Silences at `at` and forgets every tone scheduled from then on.
+    virtual void speaker_silence(double at) = 0;
+
+    // The host keyboard's own lock states.
+    virtual LockState locks() = 0;
+    virtual void set_locks(LockState locks) = 0;
+
+    // What the text screen prints is also the program's console output (the closing notice).
+    virtual void console_output(std::string_view utf8) = 0;
+    // One event of the run's trace, without its time stamp; hosts without a trace ignore it.
+    virtual void trace(std::string_view event) = 0;
+};
+
+}  // namespace kav

@@ -1,0 +1,2 @@
+#include "platform/random_source.h"
+// Placeholder until the generator lands.

@@ -1,0 +1,7 @@
+#include "match/game.h"
+
+namespace kav {
+
+void Game::show_information_page() {}
+
+}  // namespace kav

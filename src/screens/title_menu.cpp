@@ -1,0 +1,7 @@
+#include "match/game.h"
+
+namespace kav {
+
+void Game::run_title_menu() {}
+
+}  // namespace kav
