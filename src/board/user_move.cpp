@@ -1,7 +1,46 @@
+#include <cmath>
+
 #include "match/game.h"
+#include "match/key_text.h"
+#include "platform/cp437.h"
 
 namespace kav {
 
-void Game::user_move() {}
+void Game::user_move() {
+    static const std::string label = to_cp437("Benutzer");
+    const Point none{0, 0};
+
+    Point centre = none;
+    do {
+        // Keys typed ahead, for instance during the computer's move, are not moves.
+        discard_waiting_keys(pc);
+        const KeyText key = wait_for_key(pc);
+        // An extended key counts by its scan code, the last of its two characters.
+        const char last = key.back();
+        if (last >= '1' && last <= '9') {
+            const int cell = last - '0';
+            if (board[cell] == empty_cell) {
+                board[cell] = user_stone;
+                centre = cell_centre(cell);
+            }
+        }
+    } while (centre == none);
+
+    const int x = centre.x;
+    const int y = centre.y;
+    pc.draw_circle(x + 1, y + 1, 30, 2);
+    pc.draw_circle(x + 2, y + 2, 30, 2);
+    pc.draw_circle(x, y, 30, 10);
+    pc.flood_fill(x, y, 2, 10);
+
+    if (state.sound_on == 1) {
+        pc.play_tone(static_cast<int>(std::floor(200.0 * pc.random_unit())) + 37, 0.6F);
+    }
+
+    // Ends the white highlight of the label when the user opened the game.
+    pc.locate(8, 51);
+    pc.set_text_colour(2);
+    pc.print_text(label);
+}
 
 }  // namespace kav

@@ -1,10 +1,184 @@
+#include <cmath>
+
 #include "match/game.h"
+#include "match/key_text.h"
+#include "platform/cp437.h"
 
 namespace kav {
 
-void Game::play_match() { exit_program(); }
-void Game::play_game() {}
-bool Game::coin_flip() { return false; }
-void Game::click_tones() {}
+namespace {
+
+constexpr int computer_label_row = 6;
+constexpr int user_label_row = 8;
+constexpr int label_column = 51;
+
+const std::string& computer_label() {
+    static const std::string text = to_cp437("Computer");
+    return text;
+}
+
+const std::string& user_label() {
+    static const std::string text = to_cp437("Benutzer");
+    return text;
+}
+
+void print_label(Pc& pc, int row, const std::string& label, int colour) {
+    pc.set_text_colour(colour);
+    pc.locate(row, label_column);
+    pc.print_text(label);
+}
+
+// What follows every game: new scores, the cleared result line, the game line moved on and,
+// unless the match is over, an empty board. Returns whether another game follows.
+bool finish_game(Game& game) {
+    static const std::string last_game = to_cp437("Letztes Spiel         ");
+    static const std::string match_over = to_cp437("Spiel-Ende            ");
+    static const std::string result_blanks(21, ' ');
+    Pc& pc = game.pc;
+    MatchState& state = game.state;
+
+    game.show_scoreboard();
+    game.pause_seconds(1);
+    pc.locate(19, 49);
+    pc.print_text(result_blanks);
+    --state.games_left;
+    ++state.game_number;
+    // This runs after the last game too: its number is then covered by "Spiel-Ende", which
+    // takes the colour set here.
+    if (state.games_left != 1) {
+        pc.set_text_colour(7);
+        pc.locate(14, 49);
+        pc.print_formatted("#.", state.game_number);
+    }
+    if (state.games_left == 1) {
+        pc.set_text_colour(7);
+        pc.locate(14, 49);
+        pc.print_text(last_game);
+    }
+    if (state.games_left > 0) game.draw_game_board();
+    if (state.games_left != 0) return true;
+    // The board of the last game stays on the screen.
+    pc.locate(14, 49);
+    pc.print_text(match_over);
+    return false;
+}
+
+}  // namespace
+
+void Game::play_match() {
+    static const std::string play_again = to_cp437("Möchten Sie noch ein Spiel wagen? (J/N)");
+    static const std::string row_blanks(48, ' ');
+
+    for (;;) {
+        pc.randomize(pc.timer_seconds());
+        draw_game_board();
+        show_scoreboard();
+        state.game_number = 1;
+        state.user_wins = 0;
+        state.computer_wins = 0;
+        state.next_starter = 0;
+        state.game_over = 0;
+        show_scoreboard();
+        ask_level_and_games();
+        if (state.key_grid_shown == 0) {
+            draw_key_grid();
+            state.key_grid_shown = 1;
+        }
+
+        do {
+            play_game();
+        } while (finish_game(*this));
+
+        show_match_result();
+        pause_seconds(1);
+        pc.locate(27, 7);
+        type_text(play_again, 11);
+
+        // Keys typed during the result screen count here: nothing is discarded first.
+        KeyText answer;
+        do {
+            answer = upper_case(wait_for_key(pc));
+        } while (answer != "J" && answer != "N");
+
+        pc.set_text_colour(15);
+        pc.locate(27, 7);
+        pc.print_text(play_again);
+        click_tones();
+        pause_seconds(0);
+        pc.locate(27, 7);
+        pc.print_text(row_blanks);
+        pc.locate(25, 7);
+        pc.print_text(row_blanks);
+
+        if (answer == "N") exit_program();
+    }
+}
+
+void Game::play_game() {
+    for (int k = 1; k <= 9; ++k) board[k] = empty_cell;
+    state.game_over = 0;
+
+    switch (state.next_starter) {
+        case 0:
+            if (coin_flip()) {
+                pause_seconds(1);
+                if (state.level == 1) beginner_move(); else expert_move();
+            }
+            break;
+        case 1:
+            print_label(pc, user_label_row, user_label(), 15);
+            click_tones();
+            break;
+        case 5:
+            print_label(pc, computer_label_row, computer_label(), 15);
+            click_tones();
+            pause_seconds(1);
+            if (state.level == 1) beginner_move(); else expert_move();
+            break;
+        default:
+            break;
+    }
+
+    // One stone cannot decide a game, so the opening move is not checked.
+    while (state.game_over != 1) {
+        user_move();
+        check_game_end();
+        if (state.game_over == 1) break;
+        pause_seconds(0);
+        if (state.level == 1) beginner_move();
+        if (state.level == 2) expert_move();
+        check_game_end();
+    }
+}
+
+bool Game::coin_flip() {
+    // The marker names the label that lights up at the next step; the computer's comes first.
+    bool marker_on_computer = true;
+    bool computer_opens = false;
+    const int steps = static_cast<int>(std::floor(4.0 * pc.random_unit())) + 4;
+    for (int step = 0; step < steps; ++step) {
+        pause_seconds(0);
+        if (marker_on_computer) {
+            marker_on_computer = false;
+            computer_opens = true;
+            print_label(pc, computer_label_row, computer_label(), 15);
+            print_label(pc, user_label_row, user_label(), 2);
+        } else {
+            marker_on_computer = true;
+            computer_opens = false;
+            print_label(pc, computer_label_row, computer_label(), 4);
+            print_label(pc, user_label_row, user_label(), 15);
+        }
+        click_tones();
+    }
+    return computer_opens;
+}
+
+void Game::click_tones() {
+    if (state.sound_on == 1) {
+        pc.play_tone(1000, 0.05F);
+        pc.play_tone(2000, 0.05F);
+    }
+}
 
 }  // namespace kav

@@ -1,8 +1,42 @@
+#include <cmath>
+
 #include "match/game.h"
+#include "opponent/computer_move.h"
+#include "platform/cp437.h"
 
 namespace kav {
 
-void Game::beginner_move() {}
-void Game::draw_computer_stone(Point) {}
+void finish_computer_move(Game& game, int cell) {
+    static const std::string label = to_cp437("Computer");
+    Pc& pc = game.pc;
+    game.draw_computer_stone(cell_centre(cell));
+    if (game.state.sound_on == 1) {
+        const float r = pc.random_unit();
+        pc.play_tone(37 + static_cast<int>(std::floor(200.0 * r)), 0.03F);
+    }
+    pc.locate(6, 51);
+    pc.set_text_colour(4);
+    pc.print_text(label);
+}
+
+void Game::beginner_move() {
+    // No limit on the attempts: the caller never passes a full board.
+    int cell = 0;
+    do {
+        const float r = pc.random_unit();
+        cell = static_cast<int>(std::floor(9.0 * r)) + 1;
+    } while (board[cell] > 0);
+    board[cell] = computer_stone;
+    finish_computer_move(*this, cell);
+}
+
+void Game::draw_computer_stone(Point centre) {
+    const int x = centre.x;
+    const int y = centre.y;
+    pc.draw_circle(x + 1, y + 1, 30, 4);
+    pc.draw_circle(x + 2, y + 2, 30, 4);
+    pc.draw_circle(x, y, 30, 7);
+    pc.flood_fill(x, y, 12, 7);
+}
 
 }  // namespace kav

@@ -1,9 +1,123 @@
+#include <array>
+#include <string>
+
 #include "match/game.h"
+#include "platform/cp437.h"
 
 namespace kav {
 
-void Game::draw_game_board() {}
-void Game::show_scoreboard() {}
-void Game::draw_key_grid() {}
+namespace {
+
+struct Segment {
+    int x1, y1, x2, y2, colour;
+};
+
+// The frame rings from the inside out.
+constexpr std::array<Segment, 5> frame{{
+    {51, 51, 351, 347, 7},
+    {50, 50, 352, 348, 15},
+    {49, 49, 353, 349, 11},
+    {48, 48, 354, 350, 3},
+    {47, 47, 355, 351, 3},
+}};
+
+// The separators; the light-cyan columns come last so that they run over the rows.
+constexpr std::array<Segment, 12> separators{{
+    {151, 52, 151, 346, 3},
+    {152, 52, 152, 346, 7},
+    {251, 52, 251, 346, 3},
+    {252, 52, 252, 346, 7},
+    {52, 149, 350, 149, 3},
+    {52, 148, 350, 148, 7},
+    {52, 150, 350, 150, 11},
+    {52, 249, 350, 249, 3},
+    {52, 248, 350, 248, 7},
+    {52, 250, 350, 250, 11},
+    {150, 52, 150, 346, 11},
+    {250, 52, 250, 346, 11},
+}};
+
+struct Layer {
+    int colour;
+    int first_row;
+    std::array<const char*, 7> rows;  // null ends a shorter layer
+};
+
+// Three overlapping layers of text make the two-coloured grid of the digit keys.
+constexpr std::array<Layer, 3> key_grid_layers{{
+    {15, 23, {"            ║", "           ─║", "          6 ║", "          ──║", "            ║",
+              "            ╝", nullptr}},
+    {11, 22, {"      ══════╗", "    │ 2 │ 3 ", "    ┼───┼──", "    │ 5 │ ", "║───┼───┼─",
+              "║ 7 │ 8 │ 9", "╚═══════════"}},
+    {15, 22, {"╔═════", "║ 1", "║───", "║ 4", nullptr, nullptr, nullptr}},
+}};
+
+}  // namespace
+
+void Game::draw_game_board() {
+    pc.fill_box(52, 52, 350, 346, 8);
+    for (const Segment& ring : frame) pc.draw_box(ring.x1, ring.y1, ring.x2, ring.y2, ring.colour);
+    for (const Segment& line : separators) pc.draw_line(line.x1, line.y1, line.x2, line.y2, line.colour);
+    // The stone icons of the side panel, beside the score lines.
+    pc.draw_circle(390, 86, 6, 12);
+    pc.flood_fill(390, 86, 4, 12);
+    pc.draw_circle(390, 118, 6, 10);
+    pc.flood_fill(390, 118, 2, 10);
+}
+
+void Game::show_scoreboard() {
+    static const std::string computer_score = to_cp437("Computer: ");
+    static const std::string user_score = to_cp437("Benutzer: ");
+    static const std::string marker_head = to_cp437("◄─");
+    static const std::string marker_tail = to_cp437("──");
+    static const std::string marker_blanks(4, ' ');
+
+    pc.set_text_colour(4);
+    pc.locate(6, 51);
+    pc.print_text(computer_score, false);
+    pc.print_number(state.computer_wins);
+    pc.set_text_colour(2);
+    pc.locate(8, 51);
+    pc.print_text(user_score, false);
+    pc.print_number(state.user_wins);
+
+    for (int row = 6; row <= 8; ++row) {
+        pc.locate(row, 64);
+        pc.print_text(marker_blanks);
+    }
+    int marker_row = 7;  // a tie
+    if (state.user_wins < state.computer_wins) {
+        marker_row = 6;
+    } else if (state.user_wins > state.computer_wins) {
+        marker_row = 8;
+    }
+    pc.locate(marker_row, 64);
+    pc.set_text_colour(15);
+    pc.print_text(marker_head, false);
+    pc.set_text_colour(14);
+    pc.print_text(marker_tail);
+}
+
+void Game::draw_key_grid() {
+    static const auto layers = [] {
+        std::array<std::array<std::string, 7>, 3> converted;
+        for (std::size_t l = 0; l < key_grid_layers.size(); ++l) {
+            for (std::size_t r = 0; r < 7; ++r) {
+                const char* text = key_grid_layers[l].rows[r];
+                if (text != nullptr) converted[l][r] = to_cp437(text);
+            }
+        }
+        return converted;
+    }();
+
+    for (std::size_t l = 0; l < key_grid_layers.size(); ++l) {
+        pc.set_text_colour(key_grid_layers[l].colour);
+        pc.locate(key_grid_layers[l].first_row, 60);
+        for (std::size_t r = 0; r < 7 && key_grid_layers[l].rows[r] != nullptr; ++r) {
+            pc.locate(60);
+            pc.print_text(layers[l][r]);
+        }
+    }
+}
 
 }  // namespace kav

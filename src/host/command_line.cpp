@@ -1,0 +1,107 @@
+#include "host/command_line.h"
+
+#include <charconv>
+
+namespace kav {
+
+namespace {
+
+std::optional<int> parse_field(std::string_view text, int limit) {
+    if (text.size() != 2) return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + 2, value);
+    if (error != std::errc{} || end != text.data() + 2 || value < 0 || value >= limit) return std::nullopt;
+    return value;
+}
+
+// The options that take a value, and where each one goes.
+std::string* value_slot(CommandLine& line, std::string_view option) {
+    if (option == "--script") return &line.script;
+    if (option == "--shots") return &line.shots_dir;
+    if (option == "--trace") return &line.trace_file;
+    if (option == "--wav") return &line.wav_file;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<double> parse_time_of_day(std::string_view text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+    const auto h = parse_field(text.substr(0, 2), 24);
+    const auto m = parse_field(text.substr(3, 2), 60);
+    const auto s = parse_field(text.substr(6, 2), 60);
+    if (!h || !m || !s) return std::nullopt;
+    return *h * 3600.0 + *m * 60.0 + *s;
+}
+
+std::optional<LockState> parse_locks(std::string_view text) {
+    LockState locks;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        if (name == "caps") locks.caps = true;
+        else if (name == "num") locks.num = true;
+        else if (name == "scroll") locks.scroll = true;
+        else return std::nullopt;
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+        if (text.empty()) return std::nullopt;
+    }
+    return locks;
+}
+
+CommandLine parse_command_line(const std::vector<std::string_view>& args) {
+    CommandLine line;
+    bool script_given = false;
+    bool headless_option_given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view option = args[i];
+        std::optional<std::string_view> inline_value;
+        if (const std::size_t eq = option.find('='); option.starts_with("--") && eq != std::string_view::npos) {
+            inline_value = option.substr(eq + 1);
+            option = option.substr(0, eq);
+        }
+        auto value = [&]() -> std::string_view {
+            if (inline_value) return *inline_value;
+            if (i + 1 >= args.size()) throw UsageError(std::string(option) + " needs a value");
+            return args[++i];
+        };
+        if (option == "--help" || option == "-h") {
+            line.action = CommandLine::Action::help;
+        } else if (option == "--version") {
+            line.action = CommandLine::Action::version;
+        } else if (option == "--headless") {
+            line.headless = true;
+        } else if (std::string* slot = value_slot(line, option)) {
+            *slot = std::string(value());
+            if (option == "--script") script_given = true;
+            headless_option_given = true;
+        } else if (option == "--start-time") {
+            const std::string_view text = value();
+            const std::optional<double> time = parse_time_of_day(text);
+            if (!time) throw UsageError("--start-time wants HH:MM:SS, not '" + std::string(text) + "'");
+            line.start_time_of_day = *time;
+            headless_option_given = true;
+        } else if (option == "--locks") {
+            const std::string_view text = value();
+            const std::optional<LockState> locks = parse_locks(text);
+            if (!locks) throw UsageError("--locks wants a list of caps, num, scroll, not '" + std::string(text) + "'");
+            line.locks = *locks;
+            headless_option_given = true;
+        } else {
+            throw UsageError("unknown argument '" + std::string(args[i]) + "'");
+        }
+    }
+    if (line.action != CommandLine::Action::play) return line;
+    if (line.headless && !script_given) throw UsageError("--headless needs --script FILE");
+    if (!line.headless && headless_option_given) throw UsageError("--script, --start-time, --shots, --trace, --wav and --locks need --headless");
+    return line;
+}
+
+std::string usage_text() {
+    return "usage: kavorimentas [--help] [--version]\n"
+           "       kavorimentas --headless --script FILE [--start-time HH:MM:SS] [--shots DIR]\n"
+           "                    [--trace FILE] [--wav FILE] [--locks caps,num,scroll]\n";
+}
+
+}  // namespace kav

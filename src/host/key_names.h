@@ -1,0 +1,38 @@
+#pragma once
+// Key names of the headless script ("j", "J", "ä", "enter", "alt+e", "kp7", "capslock") and
+// the key presses they stand for on a PC keyboard with German umlauts at their own positions.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace kav {
+
+enum class LockKey { none, caps, num, scroll };
+
+// A key as the script names it, before the host's lock state gives it its character.
+struct KeySpec {
+    std::uint8_t scan = 0;
+    std::uint8_t plain = 0;    // character without Shift (cp437), 0 for none
+    std::uint8_t shifted = 0;  // character with Shift
+    bool letter = false;       // Caps Lock swaps plain and shifted
+    bool keypad = false;
+    LockKey lock = LockKey::none;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    friend bool operator==(const KeySpec&, const KeySpec&) = default;
+};
+
+// Parses a key name with optional "alt+", "ctrl+", "shift+" prefixes; nullopt if unknown.
+std::optional<KeySpec> parse_key_name(std::string_view name);
+
+// The lock state after pressing `key` (lock keys toggle their own lock).
+LockState locks_after(const KeySpec& key, LockState locks);
+
+// The event the keyboard reports for `key` while the host's locks are `locks`.
+KeyEvent key_event(const KeySpec& key, LockState locks);
+
+}  // namespace kav

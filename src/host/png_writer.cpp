@@ -1,0 +1,60 @@
+#include "host/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/errors.h"
+
+namespace kav {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+[[noreturn]] void png_failed(png_structp, png_const_charp message) {
+    throw FatalError(std::string("PNG: ") + message);
+}
+
+void png_warned(png_structp, png_const_charp) {}
+
+}  // namespace
+
+void write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& rgb) {
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+    if (!out) throw FatalError("cannot write the shot " + file.string());
+
+    // libpng reports errors through the callback, which throws past libpng's C frames; the
+    // structures are then freed below by the guard.
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
+    if (png == nullptr) throw FatalError("PNG: out of memory");
+    png_infop info = png_create_info_struct(png);
+    struct Guard {
+        png_structp& png;
+        png_infop& info;
+        ~Guard() { png_destroy_write_struct(&png, &info); }
+    } guard{png, info};
+    if (info == nullptr) throw FatalError("PNG: out of memory");
+
+    png_init_io(png, out.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            row[static_cast<std::size_t>(x) * 3 + 0] = static_cast<png_byte>(p >> 16);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
+            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    if (std::fflush(out.get()) != 0) throw FatalError("cannot write the shot " + file.string());
+}
+
+}  // namespace kav

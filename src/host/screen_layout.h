@@ -1,0 +1,16 @@
+#pragma once
+// Where and how large the emulated screen appears in a window: every mode fills the same 4:3
+// area, letterboxed in black, a whole multiple of 640x480 when that is nearly as large.
+// Sharp scaling: each pixel is first repeated a whole number of times (nearest neighbour) to an
+// intermediate picture at least as large as the area, which is then scaled down smoothly.
+
+namespace kav {
+
+struct ScreenLayout {
+    int x = 0, y = 0, width = 0, height = 0;  // the 4:3 area in the window, in window pixels
+    int repeat_x = 1, repeat_y = 1;           // whole-number enlargement of the intermediate picture
+};
+
+ScreenLayout screen_layout(int window_width, int window_height, int source_width, int source_height);
+
+}  // namespace kav

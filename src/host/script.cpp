@@ -1,0 +1,88 @@
+#include "host/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace kav {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Splits at blanks. A word that starts with '#' begins a comment, except right after "press",
+// where a lone '#' is the key of that name.
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i == line.size()) break;
+        std::size_t end = i;
+        while (end < line.size() && !is_blank(line[end])) ++end;
+        const std::string_view word = line.substr(i, end - i);
+        const bool key_position = words.size() == 1 && words[0] == "press";
+        if (word[0] == '#' && !(key_position && word == "#")) break;
+        words.push_back(word);
+        i = end;
+    }
+    return words;
+}
+
+[[noreturn]] void bad_line(int line_number, std::string_view line, std::string_view why) {
+    throw FatalError("script line " + std::to_string(line_number) + ": " + std::string(why) +
+                     ": " + std::string(line));
+}
+
+std::optional<double> parse_seconds(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                              std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(value) || value < 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool is_safe_shot_name(std::string_view name) {
+    return !name.empty() && name[0] != '.' && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number) {
+    const std::vector<std::string_view> words = words_of(line);
+    if (words.empty()) return std::nullopt;
+    const std::string_view command = words[0];
+    if (command != "wait" && command != "press" && command != "shot") {
+        bad_line(line_number, line, "unknown command");
+    }
+    if (words.size() != 2) bad_line(line_number, line, "expected one argument");
+    const std::string_view argument = words[1];
+    if (command == "wait") {
+        const std::optional<double> seconds = parse_seconds(argument);
+        if (!seconds) bad_line(line_number, line, "bad number of seconds");
+        return WaitCommand{*seconds};
+    }
+    if (command == "press") {
+        const std::optional<KeySpec> key = parse_key_name(argument);
+        if (!key) bad_line(line_number, line, "unknown key");
+        return PressCommand{*key};
+    }
+    if (!is_safe_shot_name(argument)) bad_line(line_number, line, "shot name must not contain '/' or start with '.'");
+    return ShotCommand{std::string(argument)};
+}
+
+std::optional<ScriptCommand> ScriptReader::next() {
+    std::string line;
+    while (std::getline(in_, line)) {
+        ++line_number_;
+        if (std::optional<ScriptCommand> command = parse_script_line(line, line_number_)) return command;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kav

@@ -1,0 +1,48 @@
+#pragma once
+// One line of a headless script: "wait S", "press KEY", "shot NAME", or nothing (blank, comment).
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/key_names.h"
+
+namespace kav {
+
+struct WaitCommand {
+    double seconds = 0;
+    friend bool operator==(const WaitCommand&, const WaitCommand&) = default;
+};
+struct PressCommand {
+    KeySpec key;
+    friend bool operator==(const PressCommand&, const PressCommand&) = default;
+};
+struct ShotCommand {
+    std::string name;
+    friend bool operator==(const ShotCommand&, const ShotCommand&) = default;
+};
+
+using ScriptCommand = std::variant<WaitCommand, PressCommand, ShotCommand>;
+
+// Parses one line (without its line end). Blank and comment lines give nullopt. A line the
+// script cannot mean throws FatalError naming `line_number` and the line.
+std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number);
+
+// A shot name is used as a file name in the shots folder: no '/', not starting with '.'.
+bool is_safe_shot_name(std::string_view name);
+
+// Reads a script one command at a time, only as far as asked.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::istream& in) : in_(in) {}
+    // The next command, or nullopt at the end of the script.
+    std::optional<ScriptCommand> next();
+
+private:
+    std::istream& in_;
+    int line_number_ = 0;
+};
+
+}  // namespace kav

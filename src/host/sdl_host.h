@@ -1,0 +1,38 @@
+#pragma once
+// The window host: the screen in an SDL window, the speaker on the sound card, the keyboard
+// with its lock states. Everything of SDL and X11 stays behind this class.
+
+#include <memory>
+
+#include "platform/host.h"
+
+namespace kav {
+
+class SdlHost final : public Host {
+public:
+    // Checks that a real display is there (throws FatalError naming the cause otherwise) and
+    // opens the audio device (a warning and silence without one). The window opens only when
+    // there is something to show, so that an early failure never flashes a window.
+    SdlHost();
+    ~SdlHost() override;
+
+    void attach(HostInput& input, const Display& display) override;
+    double now() override;
+    double start_time_of_day() override;
+    void poll() override;
+    void wait_until(double deadline) override;
+    void screen_changed() override;
+    double frame_period() override;
+    void speaker_tone(int hz, double start, double end) override;
+    void speaker_silence(double at) override;
+    LockState locks() override;
+    void set_locks(LockState locks) override;
+    void console_output(std::string_view utf8) override;
+    void trace(std::string_view event) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kav

@@ -1,0 +1,44 @@
+#pragma once
+// The window and its picture: the emulated screen converted to a texture and drawn with sharp
+// scaling into a letterboxed 4:3 area. Created on first use.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kav {
+
+class Display;
+
+class SdlScreen {
+public:
+    SdlScreen() = default;
+    ~SdlScreen();
+    SdlScreen(const SdlScreen&) = delete;
+    SdlScreen& operator=(const SdlScreen&) = delete;
+
+    bool is_open() const { return window_ != nullptr; }
+    // Opens the window if needed, converts `display` and presents it.
+    void present(const Display& display);
+    void toggle_fullscreen();
+    Uint32 window_id() const;
+    // Seconds between two refreshes of the screen the window is on.
+    double refresh_period() const { return refresh_period_; }
+
+private:
+    void open();
+    void ensure_textures(int width, int height, int repeat_x, int repeat_y);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* source_ = nullptr;        // the emulated screen, one texel a pixel
+    SDL_Texture* intermediate_ = nullptr;  // each pixel repeated to a whole multiple
+    int source_width_ = 0, source_height_ = 0;
+    int intermediate_width_ = 0, intermediate_height_ = 0;
+    bool targets_ = false;                 // the renderer can draw into textures
+    double refresh_period_ = 1.0 / 60.0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace kav

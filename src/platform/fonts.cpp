@@ -1,0 +1,130 @@
+#include "platform/fonts.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/code_page_850.h"
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "platform/psf.h"
+
+namespace kav {
+
+namespace {
+
+constexpr const char* default_font_dir = "/usr/share/consolefonts";
+// A complete code page 437 VGA font with a Unicode table.
+constexpr const char* large_font_file = "default8x16.psf.gz";
+// The 8x14 VGA font in code page 850 order, without a table: it has the true double lines and ◄.
+constexpr const char* cp850_font_file = "cp850-8x14.psf.gz";
+// An 8x14 font with a table, for the code page 437 characters that 850 lacks.
+constexpr const char* unicode_small_font_file = "Uni2-VGA14.psf.gz";
+
+std::string font_dir(const std::string& dir) {
+    if (!dir.empty()) return dir;
+    if (const char* from_environment = std::getenv(font_dir_variable); from_environment && *from_environment) {
+        return from_environment;
+    }
+    return default_font_dir;
+}
+
+PsfFont read_font(const std::string& dir, const char* file) {
+    const std::string path = dir + "/" + file;
+    std::optional<PsfFont> font = read_psf_file(path);
+    if (!font) {
+        throw FatalError("Cannot read the console font " + path +
+                         " (missing or not a PSF font). Install the fonts with "
+                         "\"apt-get install console-data console-setup-linux\", or set " +
+                         font_dir_variable + " to a folder holding " + large_font_file + ", " +
+                         cp850_font_file + " and " + unicode_small_font_file + ".");
+    }
+    return std::move(*font);
+}
+
+// A hollow box, for a character that no font has.
+template <int Height>
+std::array<std::uint8_t, Height> replacement_glyph() {
+    std::array<std::uint8_t, Height> rows{};
+    for (int row = 2; row < Height - 2; ++row) rows[row] = 0x42;
+    rows[2] = 0x7E;
+    rows[Height - 3] = 0x7E;
+    return rows;
+}
+
+// Copies a glyph into a cell of the given height, centred when the font's height differs.
+template <int Height>
+std::array<std::uint8_t, Height> take_glyph(const PsfFont& font, int glyph) {
+    std::array<std::uint8_t, Height> rows{};
+    const int offset = (Height - font.height) / 2;
+    for (int row = 0; row < Height; ++row) {
+        rows[row] = font.row_bits(glyph, row - offset);
+    }
+    return rows;
+}
+
+// The glyph a font's Unicode table gives for a character; a font without a table is taken
+// to be in code page 437 order.
+std::optional<int> glyph_by_table(const PsfFont& font, std::uint8_t code) {
+    if (!font.has_table) return code;
+    return font.find(cp437_to_unicode(code));
+}
+
+std::optional<int> glyph_in_cp850_order(std::uint8_t code) {
+    // The control-code glyphs of 850 are those of 437.
+    if (code < 32) return code;
+    const char32_t wanted = cp437_to_unicode(code);
+    for (int candidate = 0; candidate < 256; ++candidate) {
+        if (cp850_to_unicode(static_cast<std::uint8_t>(candidate)) == wanted) return candidate;
+    }
+    return std::nullopt;
+}
+
+Font<16> combine_large(const PsfFont& font) {
+    Font<16> out;
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        const std::optional<int> glyph = glyph_by_table(font, c);
+        out.rows[c] = glyph ? take_glyph<16>(font, *glyph) : replacement_glyph<16>();
+    }
+    return out;
+}
+
+// A last resort for the 8x14 size: the 8x16 glyph without its top and bottom rows, which
+// VGA fonts leave blank for the line spacing.
+std::optional<std::array<std::uint8_t, 14>> squeezed_large_glyph(const PsfFont& large, std::uint8_t code) {
+    const std::optional<int> glyph = glyph_by_table(large, code);
+    if (!glyph) return std::nullopt;
+    return take_glyph<14>(large, *glyph);
+}
+
+Font<14> combine_small(const PsfFont& cp850_font, const PsfFont& unicode_font, const PsfFont& large) {
+    Font<14> out;
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        if (const std::optional<int> glyph = glyph_in_cp850_order(c); glyph && *glyph < cp850_font.glyph_count) {
+            out.rows[c] = take_glyph<14>(cp850_font, *glyph);
+        } else if (const std::optional<int> other = glyph_by_table(unicode_font, c)) {
+            out.rows[c] = take_glyph<14>(unicode_font, *other);
+        } else if (const auto squeezed = squeezed_large_glyph(large, c)) {
+            out.rows[c] = *squeezed;
+        } else {
+            out.rows[c] = replacement_glyph<14>();
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FontSet load_fonts(const std::string& dir) {
+    const std::string folder = font_dir(dir);
+    const PsfFont large = read_font(folder, large_font_file);
+    const PsfFont cp850_small = read_font(folder, cp850_font_file);
+    const PsfFont unicode_small = read_font(folder, unicode_small_font_file);
+    FontSet fonts;
+    fonts.large = combine_large(large);
+    fonts.small = combine_small(cp850_small, unicode_small, large);
+    return fonts;
+}
+
+}  // namespace kav

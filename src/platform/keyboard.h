@@ -1,0 +1,95 @@
+#pragma once
+// The emulated keyboard: the BIOS status byte, the buffer of waiting keys, the translation of a
+// host's key press into the text read_key gives, and the hot keys with their handlers.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace kav {
+
+// What read_key gives: empty, one code page 437 character, or "\0" followed by a scan code.
+using KeyText = std::string;
+
+namespace scan_code {
+inline constexpr std::uint8_t ctrl = 0x1D;
+inline constexpr std::uint8_t left_shift = 0x2A;
+inline constexpr std::uint8_t right_shift = 0x36;
+inline constexpr std::uint8_t alt = 0x38;
+inline constexpr std::uint8_t caps_lock = 0x3A;
+inline constexpr std::uint8_t num_lock = 0x45;
+inline constexpr std::uint8_t scroll_lock = 0x46;
+inline constexpr std::uint8_t insert = 0x52;
+}  // namespace scan_code
+
+// The lock keys recorded in a status byte, and the status byte bits for them.
+LockState locks_of(std::uint8_t flags);
+std::uint8_t lock_flags(LockState locks);
+// "caps,num,scroll" or any part of it, in that order; empty for no lock.
+std::string lock_list(std::uint8_t flags);
+
+// The text a key press gives under the status byte `flags`: Alt held gives "\0" and the scan
+// code; a keypad digit gives its character when Num Lock and Shift differ, else "\0" and the scan
+// code; Ctrl with a letter its control code; a key without a character "\0" and the scan code.
+KeyText key_text(const KeyEvent& key, std::uint8_t flags);
+// The key state a hot key is compared with: Scroll Lock and Insert cleared, and both shift
+// bits set when either shift is held.
+std::uint8_t hot_key_state(std::uint8_t flags);
+// How a key shows in the trace: its decimal character code, or "0,SCAN" for an extended key.
+std::string key_code(const KeyText& key);
+
+class Keyboard {
+public:
+    static constexpr std::size_t buffer_places = 15;
+
+    explicit Keyboard(LockState locks);
+
+    std::uint8_t flags() const { return flags_; }
+    void set_flags(std::uint8_t flags) { flags_ = flags; }
+
+    // Registers a hot key and gives its number; the same state and scan code give the same number.
+    int add_hot_key(std::uint8_t state, std::uint8_t scan);
+
+    // Takes one press: updates the status byte, then gives the number of the hot key it matches,
+    // or puts its text into the buffer (a full buffer drops it) and gives nullopt.
+    std::optional<int> press(const KeyEvent& key);
+
+    // "" or the oldest waiting key.
+    KeyText read();
+
+private:
+    struct HotKey {
+        std::uint8_t state;
+        std::uint8_t scan;
+    };
+
+    std::uint8_t flags_;
+    std::deque<KeyText> buffer_;
+    std::vector<HotKey> hot_keys_;
+};
+
+// Handlers made due by hot keys (or by the host's close request) and run between two steps of
+// the program, in the order they became due. A handler is never started again while it runs:
+// its own key pressed meanwhile runs after it has returned, while another handler may
+// interrupt it.
+class DueHandlers {
+public:
+    void set(int id, std::function<void()> handler);
+    void make_due(int id);
+    bool is_due(int id) const;
+    void run_due();
+
+private:
+    bool running(int id) const;
+
+    std::vector<std::function<void()>> handlers_;
+    std::deque<int> due_;
+    std::vector<int> running_;
+};
+
+}  // namespace kav

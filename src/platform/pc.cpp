@@ -1,0 +1,302 @@
+#include "platform/pc.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+
+namespace kav {
+
+namespace {
+
+// Handler numbers: the close request first, then the hot keys in the order of registration.
+constexpr int close_handler = 0;
+int hot_key_handler(int hot_key) { return hot_key + 1; }
+
+const char* mode_name(ScreenMode mode) {
+    switch (mode) {
+        case ScreenMode::title: return "title";
+        case ScreenMode::game: return "game";
+        case ScreenMode::text: break;
+    }
+    return "text";
+}
+
+}  // namespace
+
+struct Pc::Impl final : HostInput {
+    Impl(Pc& pc, Host& host, PcOptions options)
+        : host(host),
+          display(std::move(options.fonts)),
+          attached((host.attach(*this, display), true)),
+          clock(host.start_time_of_day()),
+          speaker(host),
+          keyboard(host.locks()),
+          random(options.random ? std::move(options.random) : make_standard_random()),
+          picture_path(std::move(options.picture_path)),
+          last_generation(display.generation()) {
+        handlers.set(close_handler, [&pc] { pc.end_program(0); });
+    }
+
+    void key_pressed(const KeyEvent& key) override {
+        if (const std::optional<int> hot_key = keyboard.press(key)) handlers.make_due(hot_key_handler(*hot_key));
+    }
+
+    void close_requested() override {
+        if (!handlers.is_due(close_handler)) handlers.make_due(close_handler);
+    }
+
+    // The start of every operation: input that has arrived, then the handlers it made due.
+    void begin_step() {
+        host.poll();
+        handlers.run_due();
+    }
+
+    // The end of every display operation.
+    void notice_screen() {
+        const std::uint64_t generation = display.generation();
+        if (generation != last_generation) {
+            last_generation = generation;
+            host.screen_changed();
+        }
+    }
+
+    void console(const std::string& utf8) {
+        if (!utf8.empty()) host.console_output(utf8);
+    }
+
+    void trace_palette(int attribute, std::int32_t value) {
+        host.trace("palette " + std::to_string(attribute) + " " + std::to_string(value));
+    }
+
+    Host& host;
+    Display display;
+    // The host is attached before anything else is asked of it.
+    bool attached;
+    Clock clock;
+    Speaker speaker;
+    Keyboard keyboard;
+    DueHandlers handlers;
+    std::unique_ptr<RandomSource> random;
+    std::vector<std::filesystem::path> picture_path;
+    std::uint64_t last_generation;
+};
+
+Pc::Pc(Host& host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
+
+Pc::~Pc() = default;
+
+// Display: each operation is one step, then the host learns whether the picture changed.
+
+void Pc::set_screen_mode(ScreenMode mode) {
+    impl_->begin_step();
+    impl_->display.set_screen_mode(mode);
+    impl_->host.trace(std::string("mode ") + mode_name(mode));
+    impl_->notice_screen();
+}
+
+void Pc::set_palette(int attribute, std::int32_t value) {
+    impl_->begin_step();
+    impl_->display.set_palette(attribute, value);
+    impl_->trace_palette(attribute, value);
+    impl_->notice_screen();
+}
+
+void Pc::reset_palette() {
+    impl_->begin_step();
+    impl_->display.reset_palette();
+    impl_->notice_screen();
+}
+
+void Pc::set_text_colour(int foreground) {
+    impl_->begin_step();
+    impl_->display.set_text_colour(foreground);
+    impl_->notice_screen();
+}
+
+void Pc::set_text_colour(int foreground, int background) {
+    impl_->begin_step();
+    impl_->display.set_text_colour(foreground, background);
+    // In the title mode the background colour is the palette of attribute 0.
+    if (impl_->display.mode() == ScreenMode::title) impl_->trace_palette(0, background);
+    impl_->notice_screen();
+}
+
+void Pc::locate(int row, int column) {
+    impl_->begin_step();
+    impl_->display.locate(row, column);
+}
+
+void Pc::locate(int column) {
+    impl_->begin_step();
+    impl_->display.locate(column);
+}
+
+int Pc::cursor_column() {
+    impl_->begin_step();
+    return impl_->display.cursor_column();
+}
+
+void Pc::print_text(std::string_view cp437, bool line_end) {
+    impl_->begin_step();
+    impl_->console(impl_->display.print_text(cp437, line_end));
+    impl_->notice_screen();
+}
+
+void Pc::print_number(int n, bool line_end) {
+    impl_->begin_step();
+    impl_->console(impl_->display.print_number(n, line_end));
+    impl_->notice_screen();
+}
+
+void Pc::print_formatted(std::string_view picture, int n) {
+    impl_->begin_step();
+    impl_->console(impl_->display.print_formatted(picture, n));
+    impl_->notice_screen();
+}
+
+void Pc::draw_line(int x1, int y1, int x2, int y2, int colour) {
+    impl_->begin_step();
+    impl_->display.draw_line(x1, y1, x2, y2, colour);
+    impl_->notice_screen();
+}
+
+void Pc::draw_box(int x1, int y1, int x2, int y2, int colour) {
+    impl_->begin_step();
+    impl_->display.draw_box(x1, y1, x2, y2, colour);
+    impl_->notice_screen();
+}
+
+void Pc::fill_box(int x1, int y1, int x2, int y2, int colour) {
+    impl_->begin_step();
+    impl_->display.fill_box(x1, y1, x2, y2, colour);
+    impl_->notice_screen();
+}
+
+void Pc::draw_circle(int x, int y, int r, int colour) {
+    impl_->begin_step();
+    impl_->display.draw_circle(x, y, r, colour);
+    impl_->notice_screen();
+}
+
+void Pc::flood_fill(int x, int y, int paint, int border) {
+    impl_->begin_step();
+    impl_->display.flood_fill(x, y, paint, border);
+    impl_->notice_screen();
+}
+
+void Pc::copy_page(int from, int to) {
+    impl_->begin_step();
+    impl_->display.copy_page(from, to);
+    impl_->notice_screen();
+}
+
+void Pc::put_image(int x, int y, const PictureStore& store) {
+    impl_->begin_step();
+    impl_->display.put_image(x, y, store);
+    impl_->notice_screen();
+}
+
+void Pc::clear_screen() {
+    impl_->begin_step();
+    impl_->display.clear_screen();
+    impl_->notice_screen();
+}
+
+// Speaker
+
+void Pc::play_tone(int frequency, float duration) {
+    impl_->begin_step();
+    impl_->speaker.play_tone(frequency, duration);
+}
+
+void Pc::play_melody(std::string_view text) {
+    impl_->begin_step();
+    impl_->speaker.play_melody(text);
+}
+
+// Clock and random numbers
+
+float Pc::timer_seconds() {
+    impl_->begin_step();
+    return impl_->clock.timer_seconds(impl_->host.now());
+}
+
+void Pc::randomize(float seed) {
+    impl_->begin_step();
+    impl_->random->seed(seed);
+}
+
+float Pc::random_unit() {
+    impl_->begin_step();
+    return impl_->random->next();
+}
+
+// Keyboard
+
+KeyText Pc::read_key() {
+    impl_->begin_step();
+    KeyText key = impl_->keyboard.read();
+    if (!key.empty()) impl_->host.trace("key " + key_code(key));
+    return key;
+}
+
+void Pc::hot_key(std::uint8_t key_state, std::uint8_t scan_code, Handler handler) {
+    impl_->begin_step();
+    impl_->handlers.set(hot_key_handler(impl_->keyboard.add_hot_key(key_state, scan_code)), std::move(handler));
+}
+
+std::uint8_t Pc::key_flags() {
+    impl_->begin_step();
+    return impl_->keyboard.flags();
+}
+
+void Pc::set_key_flags(std::uint8_t flags) {
+    impl_->begin_step();
+    impl_->keyboard.set_flags(flags);
+    impl_->host.set_locks(locks_of(flags));
+    impl_->host.trace("locks " + lock_list(flags));
+}
+
+void Pc::on_close_request(Handler handler) {
+    impl_->begin_step();
+    impl_->handlers.set(close_handler, std::move(handler));
+}
+
+// Picture files
+
+void Pc::load_picture(const std::string& name, PictureStore& store) {
+    impl_->begin_step();
+    kav::load_picture(name, store, impl_->picture_path);
+}
+
+// Waiting
+
+void Pc::idle() {
+    impl_->begin_step();
+    Host& host = impl_->host;
+    host.wait_until(impl_->clock.next_tick_after(host.now()));
+    impl_->handlers.run_due();
+}
+
+void Pc::show_frame() {
+    impl_->begin_step();
+    impl_->notice_screen();
+    Host& host = impl_->host;
+    const double frame_end = host.now() + host.frame_period();
+    while (host.now() < frame_end) host.wait_until(frame_end);
+    impl_->handlers.run_due();
+}
+
+void Pc::end_program(int status) {
+    impl_->speaker.stop();
+    impl_->host.trace("exit " + std::to_string(status));
+    throw ProgramEnd{status};
+}
+
+const Display& Pc::display() const { return impl_->display; }
+
+}  // namespace kav

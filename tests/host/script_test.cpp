@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/script.h"
+#include "platform/errors.h"
+
+namespace kav {
+namespace {
+
+KeySpec key(std::string_view name) { return *parse_key_name(name); }
+
+TEST(Script, ParsesCommandsCommentsAndBlankLines) {
+    struct Case {
+        std::string_view line;
+        std::optional<ScriptCommand> command;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"   \t ", std::nullopt},
+        {"# a comment", std::nullopt},
+        {"   # indented comment", std::nullopt},
+        {"wait 1.5", WaitCommand{1.5}},
+        {"wait 0", WaitCommand{0}},
+        {"  wait   2  # then look", WaitCommand{2}},
+        {"wait 3\r", WaitCommand{3}},
+        {"press 5", PressCommand{key("5")}},
+        {"press alt+e", PressCommand{key("alt+e")}},
+        {"press #", PressCommand{key("#")}},
+        {"press # # the hash key", PressCommand{key("#")}},
+        {"press ä", PressCommand{key("ä")}},
+        {"shot title", ShotCommand{"title"}},
+        {"shot game-2_end # after the match", ShotCommand{"game-2_end"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse_script_line(c.line, 1), c.command) << c.line;
+    }
+}
+
+TEST(Script, BadLinesNameTheirNumberAndText) {
+    const std::string_view bad[] = {
+        "jump 3", "wait", "wait soon", "wait -1", "wait 1 2", "press", "press nokey",
+        "press alt+", "shot", "shot ../escape", "shot .hidden", "shot a/b", "Wait 1",
+    };
+    for (std::string_view line : bad) {
+        try {
+            parse_script_line(line, 17);
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const FatalError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("17"), std::string::npos) << message;
+            EXPECT_NE(message.find(line), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(Script, ReaderReadsOneCommandAtATimeAndCountsLines) {
+    std::istringstream in("# start\nwait 1\n\npress j\nbogus\n");
+    ScriptReader reader(in);
+    EXPECT_EQ(reader.next(), ScriptCommand(WaitCommand{1}));
+    EXPECT_EQ(reader.next(), ScriptCommand(PressCommand{key("j")}));
+    try {
+        reader.next();
+        ADD_FAILURE() << "bad line accepted";
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 5"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(reader.next(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kav

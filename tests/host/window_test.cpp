@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "host/png_reader.h"
+#include "host/process.h"
+#include "host/x11_locks.h"
+
+namespace kav {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::quoted;
+using testing::run_shell;
+
+// A program started in the background, stopped when the test is done with it.
+class Background {
+public:
+    Background(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               const std::filesystem::path& dir) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(127);
+            for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::freopen("stdout.txt", "w", stdout);
+            ::freopen("stderr.txt", "w", stderr);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            ::execvp(args[0], args.data());
+            ::_exit(127);
+        }
+    }
+    ~Background() {
+        if (running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    bool running() const { return pid_ > 0 && !status_; }
+    // Waits up to `limit` for the program to end; its exit status, or nullopt if it still runs.
+    std::optional<int> wait_for_end(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!status_ && std::chrono::steady_clock::now() < until) {
+            int raw = 0;
+            if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            else std::this_thread::sleep_for(50ms);
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+template <typename Check>
+bool eventually(Check check, std::chrono::milliseconds limit = 15s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (check()) return true;
+        std::this_thread::sleep_for(200ms);
+    }
+    return check();
+}
+
+bool grey(std::uint32_t p) { return p == 0xAAAAAA; }
+
+// The real window host under a virtual X server: the window shows the title screen, a key
+// typed into it ends the program with the closing notice, and the lock states come back.
+TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
+    if (run_shell("command -v Xvfb && command -v xdotool && command -v import && command -v xdpyinfo",
+                  ::testing::TempDir()).status != 0) {
+        GTEST_SKIP() << "Xvfb, xdotool, xdpyinfo or ImageMagick's import is not installed";
+    }
+    testing::ScratchDir dir("window_host");
+    int number = 300 + ::getpid() % 600;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+        ++number;
+    }
+    const std::string display = ":" + std::to_string(number);
+    Background xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir.path);
+    ASSERT_TRUE(eventually([&] { return run_shell("xdpyinfo -display " + display, dir.path).status == 0; }))
+        << "the X server did not start";
+    auto x = [&](const std::string& command) { return run_shell("DISPLAY=" + display + " " + command, dir.path); };
+
+    std::unique_ptr<X11Locks> locks = X11Locks::open(display.c_str());
+    ASSERT_TRUE(locks);
+    locks->write(LockState{true, true, false});
+    ASSERT_EQ(locks->read(), (LockState{true, true, false}));
+
+    // Under the leak checker the system's X libraries leave blocks behind in modules SDL has
+    // already unloaded, which no suppression can name; this test is about the window, and the
+    // host's own objects are checked by the in-process tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
+    Background game({KAVORIMENTAS_BINARY}, {"DISPLAY=" + display, asan_options}, dir.path);
+    const testing::RunResult search = x("timeout 20 xdotool search --sync --pid " + std::to_string(game.pid()));
+    ASSERT_EQ(search.status, 0) << "no window appeared";
+    const std::string window = search.out.substr(0, search.out.find('\n'));
+    ASSERT_EQ(x("xdotool windowfocus --sync " + window).status, 0);
+
+    // The title screen, in a 640x480 window: its black surround and the light grey panel
+    // (title-mode row y appears at window row y * 480 / 350).
+    testing::PngImage shot;
+    const bool title_shown = eventually([&] {
+        if (x("import -window " + window + " shot.png").status != 0) return false;
+        shot = testing::read_png((dir.path / "shot.png").string());
+        return shot.width == 640 && shot.height == 480 && shot.at(5, 5) == 0 && shot.at(634, 474) == 0 &&
+               grey(shot.at(320, 200 * 480 / 350)) && grey(shot.at(150, 215 * 480 / 350));
+    });
+    EXPECT_TRUE(title_shown) << "size " << shot.width << "x" << shot.height;
+    EXPECT_TRUE(eventually([&] { return locks->read() == LockState{}; })) << "the game runs with the locks off";
+
+    ASSERT_EQ(x("xdotool key alt+e").status, 0);
+    const std::optional<int> status = game.wait_for_end(15s);
+    ASSERT_TRUE(status) << "Alt+E did not end the program";
+    EXPECT_EQ(*status, 0);
+    const std::string out = testing::read_file(dir.path / "stdout.txt");
+    EXPECT_NE(out.find("Unsere aktuelle Freeware finden Sie im Internet:"), std::string::npos) << out;
+    const std::string err = testing::read_file(dir.path / "stderr.txt");
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << "at most the warning of a missing sound device: " << err;
+    EXPECT_EQ(locks->read(), (LockState{true, true, false})) << "the locks found at start are back";
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,106 @@
+// How Pc lets time pass: idle() to the next clock tick, show_frame() for one display frame,
+// the speaker's own waits, and the end of the program.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "manual_host.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/pc.h"
+
+namespace kav {
+namespace {
+
+using namespace testing::keys;
+using testing::ManualHost;
+
+class PcWaiting : public ::testing::Test {
+protected:
+    ManualHost host = [] {
+        ManualHost at_midnight;
+        at_midnight.time_of_day = 0.0;
+        return at_midnight;
+    }();
+    Pc pc{host, PcOptions{}};
+};
+
+TEST_F(PcWaiting, IdleSleepsToTheNextTickOrToInput) {
+    pc.idle();
+    EXPECT_DOUBLE_EQ(host.time, 1 / 18.2);
+    EXPECT_EQ(pc.timer_seconds(), static_cast<float>(1 / 18.2));
+    pc.idle();
+    EXPECT_EQ(pc.timer_seconds(), static_cast<float>(2 / 18.2)) << "two idles, two ticks";
+
+    host.press_at(host.time + 0.01, five);
+    pc.idle();
+    EXPECT_DOUBLE_EQ(host.time, 2 / 18.2 + 0.01) << "input ends the sleep early";
+    EXPECT_EQ(pc.read_key(), "5");
+}
+
+// The shape of every pause of the game: read the clock, idle until it has moved past start + 1.
+TEST_F(PcWaiting, APauseOfOneSecondEndsOnTheFirstTickAfterIt) {
+    host.time = 0.03;
+    const float start = pc.timer_seconds();
+    int passes = 0;
+    while (pc.timer_seconds() <= start + 1.0F) {
+        pc.idle();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 19);
+    EXPECT_GT(host.time, 1.0);
+    EXPECT_LT(host.time, 1.0 + 1 / 18.2);
+}
+
+TEST_F(PcWaiting, ShowFrameLetsOneWholeFramePass) {
+    host.frame = 0.02;
+    host.time = 1.0;
+    host.press_at(1.005, five);
+    pc.show_frame();
+    EXPECT_DOUBLE_EQ(host.time, 1.02) << "input does not shorten the frame";
+    EXPECT_EQ(pc.read_key(), "5");
+}
+
+TEST_F(PcWaiting, EndProgramSilencesTracesAndThrows) {
+    pc.play_melody("MB L4 CCCC");
+    host.time = 0.3;
+    try {
+        pc.end_program(3);
+        FAIL();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 3);
+    }
+    EXPECT_EQ(host.silences, std::vector<double>{0.3});
+    EXPECT_EQ(host.trace_lines.back(), "exit 3");
+}
+
+class FixedRandom final : public RandomSource {
+public:
+    explicit FixedRandom(std::vector<float>& seeds) : seeds_(seeds) {}
+    void seed(float seed) override { seeds_.push_back(seed); }
+    float next() override { return 0.25F; }
+
+private:
+    std::vector<float>& seeds_;
+};
+
+TEST(PcRandom, OptionsReplaceTheGeneratorAndTheOwnOneRepeats) {
+    ManualHost host;
+    std::vector<float> seeds;
+    PcOptions options;
+    options.random = std::make_unique<FixedRandom>(seeds);
+    Pc scripted{host, std::move(options)};
+    scripted.randomize(12.5F);
+    EXPECT_EQ(scripted.random_unit(), 0.25F);
+    EXPECT_EQ(seeds, std::vector<float>{12.5F});
+
+    Pc a{host, PcOptions{}};
+    Pc b{host, PcOptions{}};
+    a.randomize(43200.0F);
+    b.randomize(43200.0F);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(a.random_unit(), b.random_unit());
+}
+
+}  // namespace
+}  // namespace kav

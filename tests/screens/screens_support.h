@@ -1,0 +1,113 @@
+#pragma once
+// Helpers of the screens' tests: the headless frame length, reading a picture store back,
+// a host that lets keys arrive in the middle of drawing, and shots read back from PNG files.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/headless_host.h"
+#include "match/game.h"
+#include "platform/pc.h"
+
+namespace kav::testing {
+
+// One display frame of the headless host, in seconds.
+double headless_frame();
+// Clock ticks of 1/18.2 s as seconds.
+double ticks(double n);
+
+// Width, height and pixel attributes of the picture in a store.
+int picture_width(const PictureStore& store);
+int picture_height(const PictureStore& store);
+int picture_pixel(const PictureStore& store, int x, int y);
+// A store holding a w x h picture of one colour.
+PictureStore plain_picture(int w, int h, int colour);
+void set_picture_pixel(PictureStore& store, int x, int y, int colour);
+
+// Key presses as the PC keyboard reports them.
+KeyEvent key_event_of(char character);  // a letter, a digit, '\r' for Enter
+KeyEvent arrow_right();
+
+// A headless host that also delivers keys while the program is drawing: a key is handed over at
+// the first poll at which its condition on the screen holds. Everything else is the headless host.
+class DrawingTimeKeys final : public Host {
+public:
+    DrawingTimeKeys(std::istream& script, HeadlessOptions options);
+    void key_when(std::function<bool(const Display&)> condition, KeyEvent key);
+
+    void attach(HostInput& input, const Display& display) override;
+    double now() override { return inner_.now(); }
+    double start_time_of_day() override { return inner_.start_time_of_day(); }
+    void poll() override;
+    void wait_until(double deadline) override { inner_.wait_until(deadline); }
+    void screen_changed() override { inner_.screen_changed(); }
+    double frame_period() override { return inner_.frame_period(); }
+    void speaker_tone(int hz, double start, double end) override { inner_.speaker_tone(hz, start, end); }
+    void speaker_silence(double at) override { inner_.speaker_silence(at); }
+    LockState locks() override { return inner_.locks(); }
+    void set_locks(LockState locks) override { inner_.set_locks(locks); }
+    void console_output(std::string_view utf8) override { inner_.console_output(utf8); }
+    void trace(std::string_view event) override { inner_.trace(event); }
+
+    int keys_left() const { return static_cast<int>(pending_.size()); }
+
+private:
+    struct Pending {
+        std::function<bool(const Display&)> condition;
+        KeyEvent key;
+    };
+    HeadlessHost inner_;
+    HostInput* input_ = nullptr;
+    const Display* display_ = nullptr;
+    std::vector<Pending> pending_;
+};
+
+// A game on DrawingTimeKeys, the program's own random generator and the build's pictures.
+struct DrawingTimeGame {
+    explicit DrawingTimeGame(const std::string& script);
+    std::istringstream script_stream;
+    DrawingTimeKeys host;
+    Pc pc;
+    Game game;
+    // Runs `step`; the exit status if the program ended, nullopt if it returned.
+    std::optional<int> run(const std::function<void()>& step);
+};
+
+// A shot of the headless binary read back from its PNG file.
+class Shot {
+public:
+    explicit Shot(const std::filesystem::path& file);
+    bool valid() const { return width > 0; }
+    std::uint32_t rgb(int x, int y) const;
+    // Text of the cells from (row, column) as UTF-8, the glyph being every pixel that differs
+    // from `background`; '?' for a cell that is no glyph.
+    std::string text(int row, int column, int length, std::uint32_t background) const;
+    // The colour of the first glyph pixel of a cell, nullopt for a cell of background only.
+    std::optional<std::uint32_t> text_rgb(int row, int column, std::uint32_t background) const;
+
+    int width = 0;
+    int height = 0;
+
+private:
+    int cell_height() const { return height == 350 ? 14 : 16; }
+    std::vector<std::uint32_t> pixels_;
+};
+
+// The events of one kind ("palette", "tone", ...) of a trace, without their time stamps.
+std::vector<std::string> traced_events(const std::string& trace, const std::string& kind);
+// The time stamps of the events of one kind.
+std::vector<double> traced_times(const std::string& trace, const std::string& kind);
+// The frequencies of the traced tones, in order.
+std::vector<int> traced_tone_hz(const std::string& trace);
+
+// The 16 standard PC colours as the hosts render them (components 0-63 scaled to 0-255).
+std::uint32_t standard_rgb(int colour);
+// A colour from its 0-63 components.
+std::uint32_t rgb63(int r, int g, int b);
+
+}  // namespace kav::testing
