@@ -276,7 +276,7 @@ TEST(Pages, SoundSwitchDoesNotLeaveAPage) {
         h.game.state.sound_on = 1;
         run_menu(h);
         EXPECT_EQ(h.game.state.sound_on, 0) << "page " << button;
-        EXPECT_EQ(h.pixel(300, 70), 7) << "page " << button << " is still shown";
+        EXPECT_EQ(h.pixel(300, 65), 7) << "page " << button << " is still shown";
     }
 }
 
