@@ -199,8 +199,16 @@ struct SdlHost::Impl {
         flush_pending();
     }
 
+    // The sound device opens with the window, so that a failure at start (fonts, pictures)
+    // ends with its one message and no sound warning before it.
+    SdlAudio& sound() {
+        if (!audio) audio.emplace(start);
+        return *audio;
+    }
+
     void present() {
         if (display == nullptr) return;
+        sound();
         screen.present(*display);
         dirty = false;
         last_present = now();
@@ -230,7 +238,6 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         impl_->locks.num = (mod & KMOD_NUM) != 0;
     }
     impl_->locks_at_start = impl_->locks;
-    impl_->audio.emplace(impl_->now());
     SDL_StartTextInput();
 }
 
@@ -278,8 +285,8 @@ void SdlHost::screen_changed() { impl_->dirty = true; }
 
 double SdlHost::frame_period() { return impl_->screen.refresh_period(); }
 
-void SdlHost::speaker_tone(int hz, double start, double end) { impl_->audio->tone(hz, start, end); }
-void SdlHost::speaker_silence(double at) { impl_->audio->silence(at); }
+void SdlHost::speaker_tone(int hz, double start, double end) { impl_->sound().tone(hz, start, end); }
+void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
 
 LockState SdlHost::locks() { return impl_->locks; }
 

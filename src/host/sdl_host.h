@@ -10,9 +10,9 @@ namespace kav {
 
 class SdlHost final : public Host {
 public:
-    // Checks that a real display is there (throws FatalError naming the cause otherwise) and
-    // opens the audio device (a warning and silence without one). The window opens only when
-    // there is something to show, so that an early failure never flashes a window.
+    // Checks that a real display is there (throws FatalError naming the cause otherwise). The
+    // window and the audio device (a warning and silence without one) open only when there is
+    // something to show or play, so that an early failure never flashes a window.
     SdlHost();
     ~SdlHost() override;
 

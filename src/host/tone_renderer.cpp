@@ -21,6 +21,11 @@ void ToneRenderer::add_tone(int hz, std::int64_t start, std::int64_t end) {
     // A tone that starts inside a later-scheduled one's span replaces what follows it.
     while (!tones_.empty() && tones_.back().start >= start) tones_.pop_back();
     if (!tones_.empty() && tones_.back().end > start) tones_.back().end = start;
+    // A tone that follows the one before it after a gap shorter than a ramp (the program woke a
+    // moment late to start it) joins it: a fade out and in would be a crackle, not a pause.
+    if (!tones_.empty() && start > tones_.back().end && start - tones_.back().end < ramp_) {
+        tones_.back().end = start;
+    }
     tones_.push_back({hz, start, end});
 }
 

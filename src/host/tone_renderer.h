@@ -20,7 +20,8 @@ public:
     std::int64_t position_of(double seconds) const;
 
     // A tone from sample `start` to `end` (end excluded). Tones are added in time order; one that
-    // starts before the rendering has reached is moved to the rendering position.
+    // starts before the rendering has reached is moved to the rendering position, and one that
+    // starts less than a ramp after the previous one ends follows it directly.
     void add_tone(int hz, std::int64_t start, std::int64_t end);
     // Silence from sample `at`: tones from then on are forgotten, a sounding one fades out.
     void silence(std::int64_t at);

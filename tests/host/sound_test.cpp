@@ -100,6 +100,17 @@ TEST(ToneRenderer, RampsAtStartAndStopButNotBetweenBackToBackTones) {
     EXPECT_LT(std::abs(s[20000]), full / 10) << "after a gap the next tone fades in again";
 }
 
+TEST(ToneRenderer, ATinyGapBetweenTonesIsClosedNotFaded) {
+    const int rate = 48000;
+    ToneRenderer r(rate);
+    r.add_tone(1000, 0, 4800);
+    r.add_tone(1000, 4830, 9600);  // 0.6 ms late, as a program that woke a moment late
+    std::vector<std::int16_t> s(9600);
+    r.render(s.data(), s.size());
+    const int full = peak(s, 1000, 4000);
+    for (std::size_t i = 4700; i < 4900; ++i) EXPECT_EQ(std::abs(s[i]), full) << i;
+}
+
 TEST(ToneRenderer, SilenceForgetsLaterTonesAndFadesTheSoundingOne) {
     const int rate = 48000;
     ToneRenderer r(rate);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -39,8 +40,11 @@ public:
             ::_exit(127);
         }
     }
+    // Asked to end first, so that the X server removes its lock file and socket.
     ~Background() {
-        if (running()) {
+        if (!running()) return;
+        ::kill(pid_, SIGTERM);
+        if (!wait_for_end(3s)) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
@@ -75,8 +79,9 @@ bool eventually(Check check, std::chrono::milliseconds limit = 15s) {
 
 bool grey(std::uint32_t p) { return p == 0xAAAAAA; }
 
-// The real window host under a virtual X server: the window shows the title screen, a key
-// typed into it ends the program with the closing notice, and the lock states come back.
+// The real window host under a virtual X server: the window shows the title screen, keys typed
+// into it reach the game (Alt+S sounds its signal, Alt+E ends the program with the closing
+// notice), and the lock states come back.
 TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
     if (run_shell("command -v Xvfb && command -v xdotool && command -v import && command -v xdpyinfo",
                   ::testing::TempDir()).status != 0) {
@@ -104,7 +109,12 @@ TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
     // host's own objects are checked by the in-process tests.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
-    Background game({KAVORIMENTAS_BINARY}, {"DISPLAY=" + display, asan_options}, dir.path);
+    // SDL's file audio driver stands in for a sound card, so that the speaker's path to the
+    // device is checked too.
+    const std::filesystem::path sound_file = dir.path / "sound.raw";
+    Background game({KAVORIMENTAS_BINARY},
+                    {"DISPLAY=" + display, asan_options, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_file.string()},
+                    dir.path);
     const testing::RunResult search = x("timeout 20 xdotool search --sync --pid " + std::to_string(game.pid()));
     ASSERT_EQ(search.status, 0) << "no window appeared";
     const std::string window = search.out.substr(0, search.out.find('\n'));
@@ -122,14 +132,26 @@ TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
     EXPECT_TRUE(title_shown) << "size " << shot.width << "x" << shot.height;
     EXPECT_TRUE(eventually([&] { return locks->read() == LockState{}; })) << "the game runs with the locks off";
 
+    ASSERT_EQ(x("xdotool key alt+s").status, 0);  // the falling signal, 160 Hz first
+    std::this_thread::sleep_for(500ms);
     ASSERT_EQ(x("xdotool key alt+e").status, 0);
     const std::optional<int> status = game.wait_for_end(15s);
     ASSERT_TRUE(status) << "Alt+E did not end the program";
     EXPECT_EQ(*status, 0);
     const std::string out = testing::read_file(dir.path / "stdout.txt");
     EXPECT_NE(out.find("Unsere aktuelle Freeware finden Sie im Internet:"), std::string::npos) << out;
-    const std::string err = testing::read_file(dir.path / "stderr.txt");
-    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << "at most the warning of a missing sound device: " << err;
+    EXPECT_EQ(testing::read_file(dir.path / "stderr.txt"), "");
+
+    // 48000 Hz, 16-bit mono: the signal's first tone is a square wave of 300 samples a period.
+    const std::string sound = testing::read_file(sound_file);
+    std::vector<std::int16_t> samples(sound.size() / 2);
+    std::memcpy(samples.data(), sound.data(), samples.size() * 2);
+    std::vector<std::size_t> edges;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) edges.push_back(i);
+    }
+    ASSERT_GE(edges.size(), 3u) << "no tone reached the sound device";
+    EXPECT_NEAR(static_cast<double>(edges[2] - edges[0]) / 2, 300.0, 2.0);
     EXPECT_EQ(locks->read(), (LockState{true, true, false})) << "the locks found at start are back";
 }
 
