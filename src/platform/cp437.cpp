@@ -49,6 +49,8 @@ const std::unordered_map<char32_t, std::uint8_t>& unicode_to_cp437() {
     return table;
 }
 
+}  // namespace
+
 // Decodes one UTF-8 character at `pos`, advancing it; a broken sequence gives U+FFFD.
 char32_t decode_utf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos++]);
@@ -76,8 +78,6 @@ char32_t decode_utf8(std::string_view text, std::size_t& pos) {
     }
     return c;
 }
-
-}  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t code) {
     if (code < 32) return control_glyphs[code];

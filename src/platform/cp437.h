@@ -18,6 +18,9 @@ std::string to_cp437(std::string_view utf8);
 // Code page 437 to UTF-8, using cp437_to_unicode for every byte.
 std::string cp437_to_utf8(std::string_view cp437);
 
+// Decodes one UTF-8 character at `pos` and moves `pos` past it; a broken sequence gives U+FFFD.
+char32_t decode_utf8(std::string_view text, std::size_t& pos);
+
 // Appends the UTF-8 form of one character (for the font tables and the console echo).
 void append_utf8(std::string& out, char32_t c);
 

@@ -1,5 +1,7 @@
 #include "platform/psf.h"
 
+#include "platform/cp437.h"
+
 #include <zlib.h>
 
 #include <memory>
@@ -38,26 +40,9 @@ void read_psf1_table(std::span<const std::uint8_t> table, PsfFont& font) {
 
 // Decodes one UTF-8 character of a PSF2 table entry; nothing for a broken one (pos moves on).
 std::optional<char32_t> next_utf8(std::span<const std::uint8_t> table, std::size_t& pos) {
-    const std::uint8_t lead = table[pos++];
-    int extra = 0;
-    char32_t c = lead;
-    if (lead < 0x80) return c;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        c = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= table.size() || (table[pos] & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (table[pos++] & 0x3F);
-    }
+    const std::string_view text(reinterpret_cast<const char*>(table.data()), table.size());
+    const char32_t c = decode_utf8(text, pos);
+    if (c == 0xFFFD) return std::nullopt;
     return c;
 }
 
