@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "shot_reading.h"
+#include "support/process.h"
 #include "trace_reading.h"
 
 namespace kav::testing {
@@ -41,33 +38,9 @@ std::string whole_run_script() {
            "press j\nwait 6\n" + match("e", "expert") + "press n\nwait 5\n";
 }
 
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-struct BinaryRun {
-    int status = -1;
-    std::string stdout_text;
-    std::string trace;
-    fs::path shots;
-};
-
 BinaryRun run_binary(const fs::path& dir, const std::string& script) {
-    fs::create_directories(dir / "shots");
-    std::ofstream(dir / "script.txt") << script;
-    const std::string command = "cd '" + dir.string() + "' && '" + KAVORIMENTAS_BINARY +
-                                "' --headless --script script.txt --shots shots --trace trace.txt"
-                                " > stdout.txt 2> stderr.txt";
-    BinaryRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.stdout_text = read_file(dir / "stdout.txt");
-    run.trace = read_file(dir / "trace.txt");
-    run.shots = dir / "shots";
-    EXPECT_EQ(read_file(dir / "stderr.txt"), "");
+    BinaryRun run = run_headless(KAVORIMENTAS_BINARY, dir, script);
+    EXPECT_EQ(run.stderr_text, "");
     return run;
 }
 
@@ -150,8 +123,8 @@ void expect_match_end(const fs::path& file, const std::string& mode, Score& scor
 }
 
 TEST(EndToEnd, TwoMatchesAtBothLevelsFromAScript) {
-    const fs::path base = fs::temp_directory_path() / ("kavorimentas-game-e2e-" + std::to_string(getpid()));
-    fs::remove_all(base);
+    const ScratchDir scratch("game_end_to_end");
+    const fs::path& base = scratch.path;
     const std::string script = whole_run_script();
     const BinaryRun first = run_binary(base / "first", script);
     const BinaryRun second = run_binary(base / "second", script);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/png_reader.h"
-#include "host/process.h"
+#include "support/process.h"
 
 namespace kav {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/png_reader.h"
-#include "host/process.h"
+#include "support/process.h"
 #include "host/x11_locks.h"
 
 namespace kav {

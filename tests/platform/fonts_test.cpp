@@ -13,9 +13,12 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/psf.h"
+#include "support/process.h"
 
 namespace kav {
 namespace {
+
+using testing::ScratchDir;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -92,12 +95,6 @@ void write_file(const fs::path& path, const Bytes& bytes, bool gzip) {
     }
 }
 
-fs::path fresh_dir(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kav_fonts_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 // Glyph 65 is 'A' and Greek Alpha, then a sequence A + combining acute; glyph 200 is ╚.
 std::vector<std::u32string> small_table(int glyph) {
@@ -114,7 +111,8 @@ TEST(PsfReader, ReadsBothFormatsWithTheirTablesCompressedOrNot) {
         bool psf2_format;
         bool gzip;
     };
-    const fs::path dir = fresh_dir("formats");
+    const ScratchDir dir_scratch("kav_fonts_formats");
+    const fs::path& dir = dir_scratch.path;
     for (const Case c : {Case{"one.psf", false, false}, Case{"one.psf.gz", false, true}, Case{"two.psf", true, false},
                          Case{"two.psf.gz", true, true}}) {
         const Bytes bytes = c.psf2_format ? psf2(256, 14, index_rows, small_table) : psf1(256, 14, index_rows, small_table);
@@ -202,7 +200,8 @@ std::pair<int, int> index_and_mark(const std::array<std::uint8_t, Height>& rows)
 }
 
 TEST(LoadFonts, CombinesTheFontsGlyphByGlyph) {
-    const fs::path dir = fresh_dir("combine");
+    const ScratchDir dir_scratch("kav_fonts_combine");
+    const fs::path& dir = dir_scratch.path;
     write_fixture_fonts(dir);
     const FontSet fonts = load_fonts(dir.string());
 
@@ -238,7 +237,8 @@ TEST(LoadFonts, CombinesTheFontsGlyphByGlyph) {
 }
 
 TEST(LoadFonts, TheEnvironmentNamesAnotherFolder) {
-    const fs::path dir = fresh_dir("environment");
+    const ScratchDir dir_scratch("kav_fonts_environment");
+    const fs::path& dir = dir_scratch.path;
     write_fixture_fonts(dir);
     const char* old = std::getenv(font_dir_variable);
     const std::string saved = old ? old : "";
@@ -258,7 +258,8 @@ TEST(LoadFonts, AMissingOrBrokenFontGivesOneClearMessage) {
         bool remove;
     };
     for (const Case c : {Case{"default8x16.psf.gz", true}, Case{"cp850-8x14.psf.gz", false}, Case{"Uni2-VGA14.psf.gz", true}}) {
-        const fs::path dir = fresh_dir("broken");
+        const ScratchDir dir_scratch("kav_fonts_broken");
+    const fs::path& dir = dir_scratch.path;
         write_fixture_fonts(dir);
         if (c.remove) {
             fs::remove(dir / c.broken);

@@ -9,19 +9,16 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "support/process.h"
 
 namespace kav {
 namespace {
 
+using testing::ScratchDir;
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-fs::path fresh_dir(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kav_pictures_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 void write_file(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -73,7 +70,8 @@ TEST(LoadPicture, LoadsGoodFilesAndRefusesBadOnes) {
         {"larger than its data", with_count(picture_file(35, 40), 700), "Falscher Dateimodus: pic.zvk ("},
         {"no room for the size", with_count(picture_file(1, 1), 3), "Falscher Dateimodus: pic.zvk ("},
     };
-    const fs::path dir = fresh_dir("table");
+    const ScratchDir dir_scratch("kav_pictures_table");
+    const fs::path& dir = dir_scratch.path;
     for (const Case& c : cases) {
         write_file(dir / "pic.zvk", c.file);
         PictureStore store = filled_store();
@@ -99,9 +97,12 @@ TEST(LoadPicture, LoadsGoodFilesAndRefusesBadOnes) {
 }
 
 TEST(LoadPicture, SearchesTheFoldersInOrder) {
-    const fs::path first = fresh_dir("first");
-    const fs::path second = fresh_dir("second");
-    const fs::path empty = fresh_dir("empty");
+    const ScratchDir first_scratch("kav_pictures_first");
+    const fs::path& first = first_scratch.path;
+    const ScratchDir second_scratch("kav_pictures_second");
+    const fs::path& second = second_scratch.path;
+    const ScratchDir empty_scratch("kav_pictures_empty");
+    const fs::path& empty = empty_scratch.path;
     write_file(first / "kavo1.zvk", picture_file(8, 1));
     write_file(second / "kavo1.zvk", picture_file(16, 1));
     write_file(second / "kavo2.zvk", picture_file(24, 1));

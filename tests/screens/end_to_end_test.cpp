@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/picture.h"
-#include "screens/binary_run.h"
+#include "support/process.h"
 #include "screens/screens_support.h"
 
 namespace kav::testing {
@@ -98,8 +98,8 @@ Outcome expect_result_screen(const Shot& shot, const PictureStore& lost_picture,
 }
 
 TEST(EndToEnd, TitleMenuPagesAndTheThreeOutcomes) {
-    const fs::path dir = fresh_folder("walk");
-    const BinaryRun run = run_binary(KAVORIMENTAS_BINARY, dir, whole_script());
+    const ScratchDir scratch("screens_walk");
+    const BinaryRun run = run_headless(KAVORIMENTAS_BINARY, scratch.path, whole_script());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.stderr_text, "");
 
@@ -131,7 +131,6 @@ TEST(EndToEnd, TitleMenuPagesAndTheThreeOutcomes) {
         outcomes.insert(expect_result_screen(shot, lost_picture, drawn_picture));
     }
     EXPECT_EQ(outcomes.size(), 3U) << "the orders of preference no longer give all three outcomes; pick others";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "screens/binary_run.h"
+#include "support/process.h"
 
 namespace kav::testing {
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 enum class File { good, missing, short_data, short_header };
 
 void place(const fs::path& dir, const std::string& name, File kind) {
-    const std::string good = read_whole_file(fs::path(KAVORIMENTAS_BUILD_DIR) / name);
+    const std::string good = read_file(fs::path(KAVORIMENTAS_BUILD_DIR) / name);
     ASSERT_EQ(good.size(), 7U + 804U) << name;
     switch (kind) {
         case File::good: std::ofstream(dir / name, std::ios::binary) << good; break;
@@ -43,16 +43,16 @@ TEST(PictureFiles, MissingOrShortFileStopsTheProgramWithItsMessage) {
     int number = 0;
     for (const FileCase& c : cases) {
         // The program also looks beside itself, so it runs as a copy in a folder of its own.
-        const fs::path dir = fresh_folder("pictures-" + std::to_string(++number));
+        const ScratchDir scratch("screens_pictures_" + std::to_string(++number));
+        const fs::path& dir = scratch.path;
         fs::copy_file(KAVORIMENTAS_BINARY, dir / "kavorimentas");
         place(dir, "kavo1.zvk", c.kavo1);
         place(dir, "kavo2.zvk", c.kavo2);
-        const BinaryRun run = run_binary(dir / "kavorimentas", dir, "wait 5\npress enter\nwait 5\n");
+        const BinaryRun run = run_headless(dir / "kavorimentas", dir, "wait 5\npress enter\nwait 5\n");
         EXPECT_EQ(run.status, 1) << c.message;
         EXPECT_EQ(run.stderr_text.rfind(c.message, 0), 0U) << run.stderr_text;
         EXPECT_EQ(run.stdout_text, "") << c.message;
         EXPECT_EQ(run.trace.find("mode "), std::string::npos) << "nothing is shown before: " << c.message;
-        fs::remove_all(dir);
     }
 }
 

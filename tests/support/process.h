@@ -1,6 +1,7 @@
 #pragma once
-// Running the real program (and the X tools) from the tests.
+// Running the real program (and the X tools) from the tests, each in a folder of its own.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,31 @@ inline RunResult run_shell(const std::string& command, const std::filesystem::pa
     result.out = read_file(out);
     result.err = read_file(err);
     return result;
+}
+
+// What a headless run of the program left behind.
+struct BinaryRun {
+    int status = -1;
+    std::string stdout_text;
+    std::string stderr_text;
+    std::string trace;
+    std::filesystem::path shots;
+};
+
+// Runs `binary` headless in `dir` with `script`, shots in dir/shots and the trace in dir/trace.txt.
+inline BinaryRun run_headless(const std::filesystem::path& binary, const std::filesystem::path& dir,
+                              const std::string& script) {
+    std::filesystem::create_directories(dir / "shots");
+    std::ofstream(dir / "script.txt") << script;
+    const RunResult result =
+        run_shell(quoted(binary.string()) + " --headless --script script.txt --shots shots --trace trace.txt", dir);
+    BinaryRun run;
+    run.status = result.status;
+    run.stdout_text = result.out;
+    run.stderr_text = result.err;
+    run.trace = read_file(dir / "trace.txt");
+    run.shots = dir / "shots";
+    return run;
 }
 
 }  // namespace kav::testing
