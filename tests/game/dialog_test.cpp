@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/game_harness.h"
-#include "trace_reading.h"
+#include "support/trace_reading.h"
 
 namespace kav::testing {
 namespace {

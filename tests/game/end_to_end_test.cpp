@@ -9,7 +9,7 @@
 
 #include "shot_reading.h"
 #include "support/process.h"
-#include "trace_reading.h"
+#include "support/trace_reading.h"
 
 namespace kav::testing {
 namespace {

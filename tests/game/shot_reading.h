@@ -1,19 +1,19 @@
 #pragma once
 // Reading a game-screen shot (PNG) back as colour numbers and text cells.
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "support/shot.h"
 
 namespace kav::testing {
 
 class GameScreenShot {
 public:
-    // Fails the test (and stays empty) when the file cannot be read as a 640x480 PNG.
+    // Fails the test when the file cannot be read as a 640x480 PNG.
     explicit GameScreenShot(const std::filesystem::path& file);
 
-    bool valid() const { return width_ == 640 && height_ == 480; }
+    bool valid() const { return shot_.width == 640 && shot_.height == 480; }
     // The colour number (0-15) of a pixel under the game palette with its dark red background;
     // -1 for a colour outside the palette.
     int colour(int x, int y) const;
@@ -23,9 +23,7 @@ public:
     int text_colour(int row, int column) const;
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> rgb_;
+    Shot shot_;
 };
 
 }  // namespace kav::testing

@@ -7,7 +7,7 @@
 
 #include "board_setup.h"
 #include "support/game_harness.h"
-#include "trace_reading.h"
+#include "support/trace_reading.h"
 
 namespace kav::testing {
 namespace {

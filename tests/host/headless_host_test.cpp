@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/headless_host.h"
-#include "host/png_reader.h"
+#include "support/png_reader.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 

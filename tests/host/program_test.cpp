@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/png_reader.h"
 #include "support/process.h"
 
 namespace kav {

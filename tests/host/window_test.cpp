@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/png_reader.h"
+#include "support/png_reader.h"
 #include "support/process.h"
 #include "host/x11_locks.h"
 

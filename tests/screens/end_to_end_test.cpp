@@ -8,8 +8,9 @@
 #include <string>
 
 #include "platform/picture.h"
-#include "support/process.h"
 #include "screens/screens_support.h"
+#include "support/process.h"
+#include "support/shot.h"
 
 namespace kav::testing {
 namespace {

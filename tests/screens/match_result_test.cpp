@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "screens/screens_support.h"
 #include "support/game_harness.h"
+#include "support/trace_reading.h"
 
 namespace kav::testing {
 namespace {
@@ -112,7 +113,7 @@ TEST_P(MatchResult, ShowsTheOutcomeOfTheScores) {
     const bool curtain = c.outcome == Outcome::lost || c.outcome == Outcome::drawn;
     const std::size_t set_up_palettes = 1;
     EXPECT_EQ(traced_events(h.trace(), "silence").size(), curtain ? 1U : 0U);
-    EXPECT_EQ(traced_tone_hz(h.trace()).size() >= 149, curtain);
+    EXPECT_EQ(traced_frequencies(h.trace()).size() >= 149, curtain);
     EXPECT_EQ(traced_events(h.trace(), "palette").size() > set_up_palettes, c.outcome == Outcome::lost);
     switch (c.outcome) {
         case Outcome::won_quietly:
@@ -185,7 +186,7 @@ TEST(CloseBoard, RingsFillTheBoardWithFallingTones) {
 
     std::vector<int> falling;
     for (int hz = 350; hz >= 202; --hz) falling.push_back(hz);
-    EXPECT_EQ(traced_tone_hz(h.trace()), falling);
+    EXPECT_EQ(traced_frequencies(h.trace()), falling);
     for (const std::string& tone : traced_events(h.trace(), "tone")) EXPECT_NE(tone.find(" 0.400 "), std::string::npos) << tone;
 
     // Every pixel inside the frame ends in the second colour; the frame stays.

@@ -1,9 +1,8 @@
 #pragma once
-// Helpers of the screens' tests: the headless frame length, reading a picture store back,
-// a host that lets keys arrive in the middle of drawing, and shots read back from PNG files.
+// Helpers of the screens' tests: the headless frame length, reading a picture store back and
+// a host that lets keys arrive in the middle of drawing.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -77,37 +76,5 @@ struct DrawingTimeGame {
     // Runs `step`; the exit status if the program ended, nullopt if it returned.
     std::optional<int> run(const std::function<void()>& step);
 };
-
-// A shot of the headless binary read back from its PNG file.
-class Shot {
-public:
-    explicit Shot(const std::filesystem::path& file);
-    bool valid() const { return width > 0; }
-    std::uint32_t rgb(int x, int y) const;
-    // Text of the cells from (row, column) as UTF-8, the glyph being every pixel that differs
-    // from `background`; '?' for a cell that is no glyph.
-    std::string text(int row, int column, int length, std::uint32_t background) const;
-    // The colour of the first glyph pixel of a cell, nullopt for a cell of background only.
-    std::optional<std::uint32_t> text_rgb(int row, int column, std::uint32_t background) const;
-
-    int width = 0;
-    int height = 0;
-
-private:
-    int cell_height() const { return height == 350 ? 14 : 16; }
-    std::vector<std::uint32_t> pixels_;
-};
-
-// The events of one kind ("palette", "tone", ...) of a trace, without their time stamps.
-std::vector<std::string> traced_events(const std::string& trace, const std::string& kind);
-// The time stamps of the events of one kind.
-std::vector<double> traced_times(const std::string& trace, const std::string& kind);
-// The frequencies of the traced tones, in order.
-std::vector<int> traced_tone_hz(const std::string& trace);
-
-// The 16 standard PC colours as the hosts render them (components 0-63 scaled to 0-255).
-std::uint32_t standard_rgb(int colour);
-// A colour from its 0-63 components.
-std::uint32_t rgb63(int r, int g, int b);
 
 }  // namespace kav::testing

@@ -9,6 +9,7 @@
 #include "screens/screens_support.h"
 #include "screens/title_parts.h"
 #include "support/game_harness.h"
+#include "support/trace_reading.h"
 #include "platform/cp437.h"
 
 namespace kav::testing {

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
-#include "platform/fonts.h"
+#include "support/glyph_reading.h"
 #include "support/scripted_random.h"
 
 namespace kav::testing {
@@ -17,14 +17,9 @@ HeadlessOptions with_streams(HeadlessOptions options, std::ostream& trace, std::
     return options;
 }
 
-const FontSet& shared_fonts() {
-    static const FontSet fonts = load_fonts();
-    return fonts;
-}
-
 PcOptions pc_options(std::vector<float> randoms, ScriptedRandom*& random) {
     PcOptions options;
-    options.fonts = shared_fonts();
+    options.fonts = system_fonts();
     options.picture_path = {KAVORIMENTAS_BUILD_DIR};
     if (!randoms.empty()) {
         auto scripted = std::make_unique<ScriptedRandom>(std::move(randoms));
@@ -44,7 +39,7 @@ GameHarness::GameHarness(const std::string& script, std::vector<float> randoms, 
 
 GameHarness::~GameHarness() = default;
 
-std::optional<int> GameHarness::run(const std::function<void()>& step) {
+std::optional<int> exit_status_of(const std::function<void()>& step) {
     try {
         step();
     } catch (const ProgramEnd& end) {
@@ -53,70 +48,31 @@ std::optional<int> GameHarness::run(const std::function<void()>& step) {
     return std::nullopt;
 }
 
+std::optional<int> GameHarness::run(const std::function<void()>& step) { return exit_status_of(step); }
+
 namespace {
 
-struct CellGeometry {
-    int height;
-    bool valid;
-};
-
-CellGeometry cell_geometry(const Display& display) {
-    switch (display.mode()) {
-        case ScreenMode::title: return {14, true};
-        case ScreenMode::game: return {16, true};
-        case ScreenMode::text: break;
-    }
-    return {16, false};
-}
-
-template <int Height>
-int glyph_matching(const Font<Height>& font, const std::array<std::uint8_t, 16>& mask) {
-    for (int c = 0; c < 256; ++c) {
-        bool same = true;
-        for (int r = 0; r < Height && same; ++r) same = font.rows[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == mask[static_cast<std::size_t>(r)];
-        if (same) return c;
-    }
-    return -1;
+// The height of a graphics mode's text cells (the text mode's are as high as the game mode's).
+int cell_height(const Display& display) {
+    return display.mode() == ScreenMode::title ? 14 : 16;
 }
 
 }  // namespace
 
 std::string GameHarness::text_at(int row, int column, int length) const {
     const Display& d = display();
-    const CellGeometry cell = cell_geometry(d);
     if (d.mode() == ScreenMode::text) {
         std::string cp437;
         for (int i = 0; i < length; ++i) cp437 += static_cast<char>(d.text_char(row, column + i));
         return cp437_to_utf8(cp437);
     }
-    std::string cp437;
-    for (int i = 0; i < length; ++i) {
-        const int x0 = 8 * (column + i - 1);
-        const int y0 = cell.height * (row - 1);
-        std::array<std::uint8_t, 16> mask{};
-        for (int r = 0; r < cell.height; ++r) {
-            for (int b = 0; b < 8; ++b) {
-                if (d.pixel(x0 + b, y0 + r) != 0) mask[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(0x80 >> b);
-            }
-        }
-        const int c = cell.height == 14 ? glyph_matching(shared_fonts().small, mask)
-                                        : glyph_matching(shared_fonts().large, mask);
-        // A blank and a full block are the same mask in any colour; prefer the blank.
-        cp437 += c < 0 ? '?' : (c == 0 ? ' ' : static_cast<char>(c));
-    }
-    return cp437_to_utf8(cp437);
+    return cells_text(row, column, length, cell_height(d), [&](int x, int y) { return d.pixel(x, y) != 0; });
 }
 
 int GameHarness::text_colour_at(int row, int column) const {
     const Display& d = display();
-    const int height = cell_geometry(d).height;
-    for (int r = 0; r < height; ++r) {
-        for (int b = 0; b < 8; ++b) {
-            const int a = d.pixel(8 * (column - 1) + b, height * (row - 1) + r);
-            if (a != 0) return a;
-        }
-    }
-    return -1;
+    const auto pixel = first_glyph_pixel(row, column, cell_height(d), [&](int x, int y) { return d.pixel(x, y) != 0; });
+    return pixel ? d.pixel(pixel->first, pixel->second) : -1;
 }
 
 std::size_t GameHarness::randoms_used() const { return random_ != nullptr ? random_->used() : 0; }

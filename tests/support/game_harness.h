@@ -20,6 +20,9 @@ namespace kav::testing {
 
 class ScriptedRandom;
 
+// Runs `step`; gives the exit status if the program ended (ProgramEnd), nullopt if `step` returned.
+std::optional<int> exit_status_of(const std::function<void()>& step);
+
 class GameHarness {
 public:
     // `randoms` empty: the platform's own generator. `web_address` as the build sets it.
