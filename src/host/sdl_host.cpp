@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
@@ -77,7 +78,9 @@ struct SdlHost::Impl {
     LockState locks;
     LockState locks_at_start;
     bool dirty = false;
+    double dirty_since = 0.0;  // when the screen first changed after the last present
     double last_present = -1.0;
+    PresentObserver present_observer;
 
     // A key whose character is still to come from the text input that follows it.
     std::optional<KeyEvent> pending;
@@ -212,6 +215,7 @@ struct SdlHost::Impl {
         screen.present(*display);
         dirty = false;
         last_present = now();
+        if (present_observer) present_observer(last_present);
     }
 };
 
@@ -260,7 +264,12 @@ double SdlHost::start_time_of_day() { return impl_->start_of_day; }
 
 void SdlHost::poll() {
     if (impl_->screen.is_open()) impl_->drain_events();
-    if (impl_->dirty && impl_->now() - impl_->last_present >= impl_->screen.refresh_period()) impl_->present();
+    // While the program is busy, a picture goes out only once it has been drawing for a whole
+    // refresh without waiting: a short sequence of steps (a stone, a line of text) is shown
+    // complete by the wait that follows it, never half drawn.
+    const double now = impl_->now();
+    const double period = impl_->screen.refresh_period();
+    if (impl_->dirty && now - impl_->dirty_since >= period && now - impl_->last_present >= period) impl_->present();
 }
 
 void SdlHost::wait_until(double deadline) {
@@ -281,7 +290,11 @@ void SdlHost::wait_until(double deadline) {
     if (impl_->dirty) impl_->present();
 }
 
-void SdlHost::screen_changed() { impl_->dirty = true; }
+void SdlHost::screen_changed() {
+    if (impl_->dirty) return;
+    impl_->dirty = true;
+    impl_->dirty_since = impl_->now();
+}
 
 double SdlHost::frame_period() { return impl_->screen.refresh_period(); }
 
@@ -308,5 +321,7 @@ void SdlHost::console_output(std::string_view utf8) {
 }
 
 void SdlHost::trace(std::string_view) {}
+
+void SdlHost::set_present_observer(PresentObserver observer) { impl_->present_observer = std::move(observer); }
 
 }  // namespace kav

@@ -2,6 +2,7 @@
 // The window host: the screen in an SDL window, the speaker on the sound card, the keyboard
 // with its lock states. Everything of SDL and X11 stays behind this class.
 
+#include <functional>
 #include <memory>
 
 #include "platform/host.h"
@@ -29,6 +30,11 @@ public:
     void set_locks(LockState locks) override;
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
+
+    // For measurements: called right after each presented frame with its time on the host's
+    // clock, on the thread that runs the game. Unset (the default), presenting costs nothing more.
+    using PresentObserver = std::function<void(double presented_at)>;
+    void set_present_observer(PresentObserver observer);
 
 private:
     struct Impl;
