@@ -82,41 +82,41 @@ constexpr std::array<NamedKey, 45> named_keys{{
     {"pagedown", 0x51, 0, false, LockKey::none},
 }};
 
-std::optional<KeySpec> base_key(std::string_view name) {
+std::optional<ScriptKey> base_key(std::string_view name) {
     for (const NamedKey& k : named_keys) {
         if (k.name == name) {
-            KeySpec spec;
-            spec.scan = k.scan;
-            spec.plain = spec.shifted = k.character;
-            spec.keypad = k.keypad;
-            spec.lock = k.lock;
-            return spec;
+            ScriptKey key;
+            key.scan = k.scan;
+            key.plain = key.shifted = k.character;
+            key.keypad = k.keypad;
+            key.lock = k.lock;
+            return key;
         }
     }
     if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) {
         for (const PrintableKey& k : us_keys) {
             const bool is_plain = k.plain == name[0];
             if (is_plain || k.shifted == name[0]) {
-                KeySpec spec;
-                spec.scan = k.scan;
-                spec.plain = static_cast<std::uint8_t>(k.plain);
-                spec.shifted = static_cast<std::uint8_t>(k.shifted);
-                spec.letter = std::isalpha(static_cast<unsigned char>(k.plain)) != 0;
-                spec.shift = !is_plain;
-                return spec;
+                ScriptKey key;
+                key.scan = k.scan;
+                key.plain = static_cast<std::uint8_t>(k.plain);
+                key.shifted = static_cast<std::uint8_t>(k.shifted);
+                key.letter = std::isalpha(static_cast<unsigned char>(k.plain)) != 0;
+                key.shift = !is_plain;
+                return key;
             }
         }
     }
     for (const UmlautKey& k : german_keys) {
         const bool is_plain = k.plain_utf8 == name;
         if (is_plain || (k.letter && k.shifted_utf8 == name)) {
-            KeySpec spec;
-            spec.scan = k.scan;
-            spec.plain = k.plain;
-            spec.shifted = k.shifted;
-            spec.letter = k.letter;
-            spec.shift = !is_plain;
-            return spec;
+            ScriptKey key;
+            key.scan = k.scan;
+            key.plain = k.plain;
+            key.shifted = k.shifted;
+            key.letter = k.letter;
+            key.shift = !is_plain;
+            return key;
         }
     }
     return std::nullopt;
@@ -132,7 +132,7 @@ bool strip_prefix(std::string_view& name, std::string_view prefix) {
 
 }  // namespace
 
-std::optional<KeySpec> parse_key_name(std::string_view name) {
+std::optional<ScriptKey> parse_key_name(std::string_view name) {
     bool shift = false, ctrl = false, alt = false;
     for (;;) {
         if (strip_prefix(name, "alt+")) alt = true;
@@ -140,15 +140,15 @@ std::optional<KeySpec> parse_key_name(std::string_view name) {
         else if (strip_prefix(name, "shift+")) shift = true;
         else break;
     }
-    std::optional<KeySpec> spec = base_key(name);
-    if (!spec) return std::nullopt;
-    spec->shift = spec->shift || shift;
-    spec->ctrl = ctrl;
-    spec->alt = alt;
-    return spec;
+    std::optional<ScriptKey> key = base_key(name);
+    if (!key) return std::nullopt;
+    key->shift = key->shift || shift;
+    key->ctrl = ctrl;
+    key->alt = alt;
+    return key;
 }
 
-LockState locks_after(const KeySpec& key, LockState locks) {
+LockState locks_after(const ScriptKey& key, LockState locks) {
     switch (key.lock) {
         case LockKey::caps: locks.caps = !locks.caps; break;
         case LockKey::num: locks.num = !locks.num; break;
@@ -158,7 +158,7 @@ LockState locks_after(const KeySpec& key, LockState locks) {
     return locks;
 }
 
-KeyEvent key_event(const KeySpec& key, LockState locks) {
+KeyEvent key_event(const ScriptKey& key, LockState locks) {
     KeyEvent event;
     event.scan = key.scan;
     event.keypad = key.keypad;

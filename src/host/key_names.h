@@ -13,7 +13,7 @@ namespace kav {
 enum class LockKey { none, caps, num, scroll };
 
 // A key as the script names it, before the host's lock state gives it its character.
-struct KeySpec {
+struct ScriptKey {
     std::uint8_t scan = 0;
     std::uint8_t plain = 0;    // character without Shift (cp437), 0 for none
     std::uint8_t shifted = 0;  // character with Shift
@@ -23,16 +23,16 @@ struct KeySpec {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
-    friend bool operator==(const KeySpec&, const KeySpec&) = default;
+    friend bool operator==(const ScriptKey&, const ScriptKey&) = default;
 };
 
 // Parses a key name with optional "alt+", "ctrl+", "shift+" prefixes; nullopt if unknown.
-std::optional<KeySpec> parse_key_name(std::string_view name);
+std::optional<ScriptKey> parse_key_name(std::string_view name);
 
 // The lock state after pressing `key` (lock keys toggle their own lock).
-LockState locks_after(const KeySpec& key, LockState locks);
+LockState locks_after(const ScriptKey& key, LockState locks);
 
 // The event the keyboard reports for `key` while the host's locks are `locks`.
-KeyEvent key_event(const KeySpec& key, LockState locks);
+KeyEvent key_event(const ScriptKey& key, LockState locks);
 
 }  // namespace kav

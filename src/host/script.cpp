@@ -68,7 +68,7 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_n
         return WaitCommand{*seconds};
     }
     if (command == "press") {
-        const std::optional<KeySpec> key = parse_key_name(argument);
+        const std::optional<ScriptKey> key = parse_key_name(argument);
         if (!key) bad_line(line_number, line, "unknown key");
         return PressCommand{*key};
     }

@@ -16,7 +16,7 @@ struct WaitCommand {
     friend bool operator==(const WaitCommand&, const WaitCommand&) = default;
 };
 struct PressCommand {
-    KeySpec key;
+    ScriptKey key;
     friend bool operator==(const PressCommand&, const PressCommand&) = default;
 };
 struct ShotCommand {

@@ -91,9 +91,9 @@ TEST(KeyNames, NamesGiveScanCodesAndCharacters) {
         {"scrolllock", no_locks, ev(0x46, 0)},
     };
     for (const KeyCase& c : cases) {
-        const std::optional<KeySpec> spec = parse_key_name(c.name);
-        ASSERT_TRUE(spec) << c.name;
-        const KeyEvent got = key_event(*spec, c.locks);
+        const std::optional<ScriptKey> key = parse_key_name(c.name);
+        ASSERT_TRUE(key) << c.name;
+        const KeyEvent got = key_event(*key, c.locks);
         EXPECT_TRUE(same(got, c.expected)) << c.name << ": got " << describe(got) << ", expected "
                                            << describe(c.expected);
     }

@@ -8,7 +8,7 @@
 namespace kav {
 namespace {
 
-KeySpec key(std::string_view name) { return *parse_key_name(name); }
+ScriptKey key(std::string_view name) { return *parse_key_name(name); }
 
 TEST(Script, ParsesCommandsCommentsAndBlankLines) {
     struct Case {
