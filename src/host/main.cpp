@@ -50,6 +50,10 @@ struct HeadlessRun {
             if (!trace_file) throw FatalError("kavorimentas: cannot write the trace " + line.trace_file);
             options.trace = &trace_file;
         }
+        // The sound file is written when the run ends; find out now that it cannot be.
+        if (!line.wav_file.empty() && !std::ofstream(line.wav_file, std::ios::binary)) {
+            throw FatalError("kavorimentas: cannot write the sound file " + line.wav_file);
+        }
         if (!line.shots_dir.empty() && !std::filesystem::is_directory(line.shots_dir)) {
             throw FatalError("kavorimentas: the shots folder does not exist: " + line.shots_dir);
         }

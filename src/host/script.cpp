@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -32,9 +33,33 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
+// The line as it can be shown on a terminal: printable characters as they are, anything else
+// (control codes, broken UTF-8) as \xNN, and no more than 80 characters of it.
+std::string printable(std::string_view line) {
+    std::string shown;
+    std::size_t pos = 0;
+    for (int count = 0; pos < line.size() && count < 80; ++count) {
+        const std::size_t start = pos;
+        const char32_t c = decode_utf8(line, pos);
+        if (c >= 0x20 && c != 0x7F && c != 0xFFFD) {
+            shown.append(line.substr(start, pos - start));
+            continue;
+        }
+        for (std::size_t i = start; i < pos; ++i) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(line[i]);
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xF];
+        }
+    }
+    if (pos < line.size()) shown += "...";
+    return shown;
+}
+
 [[noreturn]] void bad_line(int line_number, std::string_view line, std::string_view why) {
-    throw FatalError("script line " + std::to_string(line_number) + ": " + std::string(why) +
-                     ": " + std::string(line));
+    throw FatalError("kavorimentas: script line " + std::to_string(line_number) + ": " + std::string(why) +
+                     ": " + printable(line));
 }
 
 std::optional<double> parse_seconds(std::string_view text) {

@@ -46,7 +46,7 @@ void write_wav(const std::filesystem::path& file, const std::vector<std::int16_t
     std::ofstream out(file, std::ios::binary);
     const std::string bytes = wav_bytes(samples, sample_rate);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw FatalError("cannot write the sound file " + file.string());
+    if (!out) throw FatalError("kavorimentas: cannot write the sound file " + file.string());
 }
 
 }  // namespace kav

@@ -68,5 +68,18 @@ TEST(Script, ReaderReadsOneCommandAtATimeAndCountsLines) {
     EXPECT_EQ(reader.next(), std::nullopt);
 }
 
+TEST(Script, BadLineIsShownPrintably) {
+    const std::string line = std::string("wa\x01it \xFF") + std::string(100, 'x');
+    try {
+        parse_script_line(line, 3);
+        ADD_FAILURE() << "accepted";
+    } catch (const FatalError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("wa\\x01it \\xFF"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\x01'), std::string::npos);
+        EXPECT_EQ(message.substr(message.size() - 3), "...");
+    }
+}
+
 }  // namespace
 }  // namespace kav
