@@ -5,22 +5,7 @@
 set -euo pipefail
 binary=$(realpath "${1:-build/kavorimentas}")
 seconds=10
-work=$(mktemp -d)
-number=$((400 + $$ % 500))
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-display=":$number"
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/xvfb.sh"
 
 (cd "$work" && exec env -u SDL_VIDEODRIVER DISPLAY="$display" "$binary" >stdout.txt 2>stderr.txt) &
 game=$!

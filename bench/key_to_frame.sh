@@ -5,20 +5,7 @@
 set -euo pipefail
 binary=$(realpath "${1:-build/key_to_frame}")
 samples=${2:-30}
-work=$(mktemp -d)
-number=$((400 + $$ % 500))
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-display=":$number"
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/xvfb.sh"
 
 # The sound goes to a file driver that takes it at the sound card's pace, so that the audio
 # thread runs as it would with a device.

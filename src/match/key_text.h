@@ -1,9 +1,10 @@
 #pragma once
-// Reading keys the way the prompts and the move entry do.
+// Reading keys and confirming answers the way the prompts and the move entry do.
 
 #include <string>
 #include <string_view>
 
+#include "match/game.h"
 #include "platform/pc.h"
 
 namespace kav {
@@ -34,6 +35,16 @@ inline KeyText wait_for_key(Pc& pc) {
     KeyText key;
     while ((key = pc.read_key()).empty()) pc.idle();
     return key;
+}
+
+// An answered prompt: the question written again in white at its place, the confirmation
+// signal and a pause to the next clock tick.
+inline void confirm_answer(Game& game, int row, int column, const std::string& question) {
+    game.pc.set_text_colour(15);
+    game.pc.locate(row, column);
+    game.pc.print_text(question);
+    game.click_tones();
+    game.pause_seconds(0);
 }
 
 // Throws away every key typed ahead.

@@ -34,11 +34,7 @@ void Game::ask_level_and_games() {
         level_key = upper_case(wait_for_key(pc));
     } while (level_key != "A" && level_key != "E");
 
-    pc.set_text_colour(15);
-    pc.locate(12, 48);
-    pc.print_text(level_question);
-    click_tones();
-    pause_seconds(0);
+    confirm_answer(*this, 12, 48, level_question);
     pc.locate(12, 48);
     pc.print_text(level_blanks);
 
@@ -62,11 +58,7 @@ void Game::ask_level_and_games() {
     } while (games < 3);
     state.games_left = static_cast<std::int16_t>(games);
 
-    pc.locate(14, 48);
-    pc.set_text_colour(15);
-    pc.print_text(games_question);
-    click_tones();
-    pause_seconds(0);
+    confirm_answer(*this, 14, 48, games_question);
     pc.locate(14, 47);
     pc.print_text(games_blanks);
 

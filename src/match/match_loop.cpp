@@ -100,11 +100,7 @@ void Game::play_match() {
             answer = upper_case(wait_for_key(pc));
         } while (answer != "J" && answer != "N");
 
-        pc.set_text_colour(15);
-        pc.locate(27, 7);
-        pc.print_text(play_again);
-        click_tones();
-        pause_seconds(0);
+        confirm_answer(*this, 27, 7, play_again);
         pc.locate(27, 7);
         pc.print_text(row_blanks);
         pc.locate(25, 7);
