@@ -99,8 +99,11 @@ TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
         << "the X server did not start";
     auto x = [&](const std::string& command) { return run_shell("DISPLAY=" + display + " " + command, dir.path); };
 
-    std::unique_ptr<X11Locks> locks = X11Locks::open(display.c_str());
-    ASSERT_TRUE(locks);
+    // A server that already answers xdpyinfo may not yet take keyboard-extension clients on a
+    // busy machine: wait for that too.
+    std::unique_ptr<X11Locks> locks;
+    ASSERT_TRUE(eventually([&] { return (locks = X11Locks::open(display.c_str())) != nullptr; }))
+        << "the X server's keyboard extension did not answer";
     locks->write(LockState{true, true, false});
     ASSERT_EQ(locks->read(), (LockState{true, true, false}));
 
