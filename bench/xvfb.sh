@@ -1,12 +1,10 @@
-# Sourced by the window benchmarks: starts a virtual X server on a free display, waits until it
-# answers, and stops it (and removes the scratch folder) when the script exits.
+# Sourced by the window benchmarks: starts a virtual X server on a display it chooses itself
+# (-displayfd, so no other server's lock file or socket can make two runs share one), waits until
+# it answers, and stops it (and removes the scratch folder) when the script exits.
 # Sets: display, work. A script may set `game` to a process that is also to be stopped.
 work=$(mktemp -d)
-number=$((400 + $$ % 500))
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-display=":$number"
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 3>"$work/displayfd" &
 xvfb=$!
 game=""
 cleanup() {
@@ -16,4 +14,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+read -r number <"$work/displayfd" || { echo "the X server did not start" >&2; exit 1; }
+display=":$number"
 for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done

@@ -1,81 +1,22 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "support/png_reader.h"
 #include "support/process.h"
+#include "support/x_session.h"
 #include "host/x11_locks.h"
 
 namespace kav {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::quoted;
-using testing::run_shell;
-
-// A program started in the background, stopped when the test is done with it.
-class Background {
-public:
-    Background(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               const std::filesystem::path& dir) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(127);
-            for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
-            ::unsetenv("SDL_VIDEODRIVER");
-            ::freopen("stdout.txt", "w", stdout);
-            ::freopen("stderr.txt", "w", stderr);
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            ::execvp(args[0], args.data());
-            ::_exit(127);
-        }
-    }
-    // Asked to end first, so that the X server removes its lock file and socket.
-    ~Background() {
-        if (!running()) return;
-        ::kill(pid_, SIGTERM);
-        if (!wait_for_end(3s)) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-    bool running() const { return pid_ > 0 && !status_; }
-    // Waits up to `limit` for the program to end; its exit status, or nullopt if it still runs.
-    std::optional<int> wait_for_end(std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!status_ && std::chrono::steady_clock::now() < until) {
-            int raw = 0;
-            if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            else std::this_thread::sleep_for(50ms);
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
-
-template <typename Check>
-bool eventually(Check check, std::chrono::milliseconds limit = 15s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (check()) return true;
-        std::this_thread::sleep_for(200ms);
-    }
-    return check();
-}
+using testing::Background;
+using testing::eventually;
 
 bool grey(std::uint32_t p) { return p == 0xAAAAAA; }
 
@@ -83,41 +24,20 @@ bool grey(std::uint32_t p) { return p == 0xAAAAAA; }
 // into it reach the game (Alt+S sounds its signal, Alt+E ends the program with the closing
 // notice), and the lock states come back.
 TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
-    if (run_shell("command -v Xvfb && command -v xdotool && command -v import && command -v xdpyinfo",
-                  ::testing::TempDir()).status != 0) {
-        GTEST_SKIP() << "Xvfb, xdotool, xdpyinfo or ImageMagick's import is not installed";
-    }
     testing::ScratchDir dir("window_host");
-    int number = 300 + ::getpid() % 600;
-    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-        ++number;
-    }
-    const std::string display = ":" + std::to_string(number);
-    Background xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir.path);
-    ASSERT_TRUE(eventually([&] { return run_shell("xdpyinfo -display " + display, dir.path).status == 0; }))
-        << "the X server did not start";
-    auto x = [&](const std::string& command) { return run_shell("DISPLAY=" + display + " " + command, dir.path); };
-
-    // A server that already answers xdpyinfo may not yet take keyboard-extension clients on a
-    // busy machine: wait for that too.
-    std::unique_ptr<X11Locks> locks;
-    ASSERT_TRUE(eventually([&] { return (locks = X11Locks::open(display.c_str())) != nullptr; }))
-        << "the X server's keyboard extension did not answer";
+    if (const auto missing = testing::missing_window_tools(dir.path)) GTEST_SKIP() << *missing;
+    const testing::XServer server(dir.path);
+    ASSERT_TRUE(server.ready()) << "the X server did not start";
+    auto x = [&](const std::string& command) { return server.run(command); };
+    const std::unique_ptr<X11Locks> locks = X11Locks::open(server.display().c_str());
+    ASSERT_TRUE(locks);
     locks->write(LockState{true, true, false});
     ASSERT_EQ(locks->read(), (LockState{true, true, false}));
 
-    // Under the leak checker the system's X libraries leave blocks behind in modules SDL has
-    // already unloaded, which no suppression can name; this test is about the window, and the
-    // host's own objects are checked by the in-process tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
     // SDL's file audio driver stands in for a sound card, so that the speaker's path to the
     // device is checked too.
     const std::filesystem::path sound_file = dir.path / "sound.raw";
-    Background game({KAVORIMENTAS_BINARY},
-                    {"DISPLAY=" + display, asan_options, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_file.string()},
-                    dir.path);
+    Background game({KAVORIMENTAS_BINARY}, testing::window_environment(server, sound_file), dir.path);
     const testing::RunResult search = x("timeout 20 xdotool search --sync --pid " + std::to_string(game.pid()));
     ASSERT_EQ(search.status, 0) << "no window appeared";
     const std::string window = search.out.substr(0, search.out.find('\n'));

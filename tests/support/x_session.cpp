@@ -1,0 +1,111 @@
+#include "support/x_session.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "host/x11_locks.h"
+
+namespace kav::testing {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+[[noreturn]] void exec_in(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+                          const std::vector<std::string>& environment) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+    ::unsetenv("SDL_VIDEODRIVER");
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+Background::Background(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                       const std::filesystem::path& dir) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        if (::freopen((dir / "stdout.txt").c_str(), "w", stdout) == nullptr) ::_exit(127);
+        if (::freopen((dir / "stderr.txt").c_str(), "w", stderr) == nullptr) ::_exit(127);
+        exec_in(dir, argv, environment);
+    }
+}
+
+// Asked to end first, so that an X server removes its lock file and socket.
+Background::~Background() {
+    if (!running()) return;
+    ::kill(pid_, SIGTERM);
+    if (!wait_for_end(3s)) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::optional<int> Background::wait_for_end(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (pid_ > 0 && !status_ && std::chrono::steady_clock::now() < until) {
+        int raw = 0;
+        if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        else std::this_thread::sleep_for(50ms);
+    }
+    return status_;
+}
+
+XServer::XServer(const std::filesystem::path& dir) : dir_(dir) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return;
+    server_.pid_ = ::fork();
+    if (server_.pid_ == 0) {
+        ::close(pipe_fds[0]);
+        if (::freopen("/dev/null", "w", stdout) == nullptr || ::freopen("/dev/null", "w", stderr) == nullptr) {
+            ::_exit(127);
+        }
+        exec_in(dir, {"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1024x768x24",
+                      "-nolisten", "tcp"},
+                {});
+    }
+    ::close(pipe_fds[1]);
+    // The server writes its display number once it listens; a closed pipe without one means it
+    // did not start.
+    std::string number;
+    char c = 0;
+    while (::read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(pipe_fds[0]);
+    if (number.empty()) return;
+    const std::string display = ":" + number;
+    // A server that already answers may not yet take keyboard-extension clients on a busy machine.
+    if (eventually([&] { return X11Locks::open(display.c_str()) != nullptr; })) display_ = display;
+}
+
+RunResult XServer::run(const std::string& command) const {
+    return run_shell("DISPLAY=" + display_ + " " + command, dir_);
+}
+
+std::optional<std::string> missing_window_tools(const std::filesystem::path& dir) {
+    if (run_shell("command -v Xvfb && command -v xdotool && command -v import && command -v xdpyinfo", dir)
+            .status != 0) {
+        return "Xvfb, xdotool, xdpyinfo or ImageMagick's import is not installed";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> window_environment(const XServer& server, const std::filesystem::path& sound_file) {
+    // Under the leak checker the system's X libraries leave blocks behind in modules SDL has
+    // already unloaded, which no suppression can name; the window tests are about the window,
+    // and the host's own objects are checked by the in-process tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"DISPLAY=" + server.display(),
+            std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0",
+            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_file.string()};
+}
+
+}  // namespace kav::testing
