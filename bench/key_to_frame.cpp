@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "host/sdl_host.h"
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"

@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/cp437.h"
 
 namespace kav {

@@ -10,7 +10,7 @@
 #include "host/command_line.h"
 #include "host/headless_host.h"
 #include "host/sdl_host.h"
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "match/game.h"
-#include "match/key_text.h"
+#include "game/game.h"
+#include "game/prompts.h"
 #include "platform/cp437.h"
 
 namespace kav {

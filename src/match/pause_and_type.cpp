@@ -1,4 +1,4 @@
-#include "match/game.h"
+#include "game/game.h"
 
 namespace kav {
 

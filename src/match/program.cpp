@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/cp437.h"
 
 namespace kav {

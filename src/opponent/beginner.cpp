@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "match/game.h"
+#include "game/game.h"
 #include "opponent/computer_move.h"
 #include "platform/cp437.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The closing steps shared by both opponents once their stone is in the board.
 
-#include "match/game.h"
+#include "game/game.h"
 
 namespace kav {
 

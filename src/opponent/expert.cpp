@@ -1,6 +1,6 @@
 #include <array>
 
-#include "match/game.h"
+#include "game/game.h"
 #include "opponent/computer_move.h"
 
 namespace kav {

@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/cp437.h"
 
 namespace kav {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/cp437.h"
 
 namespace kav {

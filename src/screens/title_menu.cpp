@@ -1,8 +1,8 @@
 #include <array>
 #include <string>
 
-#include "match/game.h"
-#include "match/key_text.h"
+#include "game/game.h"
+#include "game/prompts.h"
 #include "platform/cp437.h"
 #include "screens/title_parts.h"
 

@@ -1,6 +1,6 @@
 #include "screens/title_parts.h"
 
-#include "match/game.h"
+#include "game/game.h"
 
 namespace kav {
 

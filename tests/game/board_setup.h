@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "match/game.h"
+#include "game/game.h"
 
 namespace kav::testing {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/headless_host.h"
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/pc.h"
 
 namespace kav::testing {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "match/game.h"
+#include "game/game.h"
 #include "platform/pc.h"
 
 namespace kav {

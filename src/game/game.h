@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "board/board.h"
-#include "match/match_state.h"
+#include "game/board.h"
+#include "game/match_state.h"
 #include "platform/pc.h"
 
 namespace kav {
