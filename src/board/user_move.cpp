@@ -2,12 +2,11 @@
 
 #include "game/game.h"
 #include "game/prompts.h"
-#include "platform/cp437.h"
+#include "game/side_labels.h"
 
 namespace kav {
 
 void Game::user_move() {
-    static const std::string label = to_cp437("Benutzer");
     const Point none{0, 0};
 
     Point centre = none;
@@ -38,9 +37,9 @@ void Game::user_move() {
     }
 
     // Ends the white highlight of the label when the user opened the game.
-    pc.locate(8, 51);
-    pc.set_text_colour(2);
-    pc.print_text(label);
+    pc.locate(user_label.row, user_label.column);
+    pc.set_text_colour(user_label.colour);
+    pc.print_text(user_label.word);
 }
 
 }  // namespace kav

@@ -67,6 +67,11 @@ struct HeadlessHost::Impl {
         write_png(dir / (name + ".png"), display->width(), display->height(), pixels);
     }
 
+    void deliver(const ScriptKey& key) {
+        locks = locks_after(key, locks);
+        if (input != nullptr) input->key_pressed(key_event(key, locks));
+    }
+
     // Runs script commands until one gives the program something to react to (a key, the end).
     // Returns true if wait_until should return to its caller.
     bool run_next_command() {
@@ -82,8 +87,10 @@ struct HeadlessHost::Impl {
             return false;
         }
         if (const auto* press = std::get_if<PressCommand>(&*command)) {
-            locks = locks_after(press->key, locks);
-            if (input != nullptr) input->key_pressed(key_event(press->key, locks));
+            deliver(press->key);
+            // Presses with no wait between them are typed ahead: all of them reach the keyboard
+            // at this instant, before the program takes its next step.
+            while (script.next_is_press()) deliver(std::get<PressCommand>(*script.next()).key);
             return true;
         }
         take_shot(std::get<ShotCommand>(*command).name);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -102,6 +103,20 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_n
 }
 
 std::optional<ScriptCommand> ScriptReader::next() {
+    if (!has_read_ahead_) return read_command();
+    has_read_ahead_ = false;
+    return std::exchange(read_ahead_, std::nullopt);
+}
+
+bool ScriptReader::next_is_press() {
+    if (!has_read_ahead_) {
+        read_ahead_ = read_command();
+        has_read_ahead_ = true;
+    }
+    return read_ahead_ && std::holds_alternative<PressCommand>(*read_ahead_);
+}
+
+std::optional<ScriptCommand> ScriptReader::read_command() {
     std::string line;
     while (std::getline(in_, line)) {
         ++line_number_;

@@ -39,10 +39,16 @@ public:
     explicit ScriptReader(std::istream& in) : in_(in) {}
     // The next command, or nullopt at the end of the script.
     std::optional<ScriptCommand> next();
+    // Whether the next command is a press: reads one command ahead, which next() then gives.
+    bool next_is_press();
 
 private:
+    std::optional<ScriptCommand> read_command();
+
     std::istream& in_;
     int line_number_ = 0;
+    bool has_read_ahead_ = false;
+    std::optional<ScriptCommand> read_ahead_;
 };
 
 }  // namespace kav

@@ -2,30 +2,17 @@
 
 #include "game/game.h"
 #include "game/prompts.h"
+#include "game/side_labels.h"
 #include "platform/cp437.h"
 
 namespace kav {
 
 namespace {
 
-constexpr int computer_label_row = 6;
-constexpr int user_label_row = 8;
-constexpr int label_column = 51;
-
-const std::string& computer_label() {
-    static const std::string text = to_cp437("Computer");
-    return text;
-}
-
-const std::string& user_label() {
-    static const std::string text = to_cp437("Benutzer");
-    return text;
-}
-
-void print_label(Pc& pc, int row, const std::string& label, int colour) {
+void print_label(Pc& pc, const SideLabel& label, int colour) {
     pc.set_text_colour(colour);
-    pc.locate(row, label_column);
-    pc.print_text(label);
+    pc.locate(label.row, label.column);
+    pc.print_text(label.word);
 }
 
 // What follows every game: new scores, the cleared result line, the game line moved on and,
@@ -122,11 +109,11 @@ void Game::play_game() {
             }
             break;
         case 1:
-            print_label(pc, user_label_row, user_label(), 15);
+            print_label(pc, user_label, 15);
             click_tones();
             break;
         case 5:
-            print_label(pc, computer_label_row, computer_label(), 15);
+            print_label(pc, computer_label, 15);
             click_tones();
             pause_seconds(1);
             if (state.level == 1) beginner_move(); else expert_move();
@@ -157,13 +144,13 @@ bool Game::coin_flip() {
         if (marker_on_computer) {
             marker_on_computer = false;
             computer_opens = true;
-            print_label(pc, computer_label_row, computer_label(), 15);
-            print_label(pc, user_label_row, user_label(), 2);
+            print_label(pc, computer_label, 15);
+            print_label(pc, user_label, user_label.colour);
         } else {
             marker_on_computer = true;
             computer_opens = false;
-            print_label(pc, computer_label_row, computer_label(), 4);
-            print_label(pc, user_label_row, user_label(), 15);
+            print_label(pc, computer_label, computer_label.colour);
+            print_label(pc, user_label, 15);
         }
         click_tones();
     }

@@ -214,13 +214,11 @@ void Display::put_image(int x, int y, const PictureStore& store) {
     State& s = *state_;
     static const std::string refusal = "Unzulässiger Funktionsaufruf";
     const auto& bytes = store.bytes;
-    const int w = bytes[0] | bytes[1] << 8;
-    const int h = bytes[2] | bytes[3] << 8;
-    const int row_bytes = (w + 7) / 8;
-    if (w == 0 || h == 0) throw FatalError(refusal + " (Bild ohne Breite oder Höhe)");
-    if (4 + 4LL * row_bytes * h > static_cast<long long>(PictureStore::size)) {
-        throw FatalError(refusal + " (Bild größer als sein Speicher)");
-    }
+    const int w = store.width();
+    const int h = store.height();
+    const int row_bytes = store.row_bytes();
+    // A store filled by other means than load_picture is held to the same rule.
+    if (!store.holds_picture()) throw FatalError(refusal + " (kein Bild im Speicher)");
     if (!s.graphics() || x < 0 || y < 0 || static_cast<long long>(x) + w > s.geometry.width ||
         static_cast<long long>(y) + h > s.geometry.height) {
         throw FatalError(refusal);

@@ -17,8 +17,9 @@ constexpr const char* default_font_dir = "/usr/share/consolefonts";
 constexpr const char* large_font_file = "default8x16.psf.gz";
 // The 8x14 VGA font in code page 850 order, without a table: it has the true double lines and ◄.
 constexpr const char* cp850_font_file = "cp850-8x14.psf.gz";
-// An 8x14 font with a table, for the code page 437 characters that 850 lacks.
-constexpr const char* unicode_small_font_file = "Uni2-VGA14.psf.gz";
+// The same VGA font in code page 865 order, without a table: 865 is 437 but for three codes, so
+// it has the 437 characters that 850 lacks (Greek letters, ₧, ⌐, ∞, ∩, ≡, ⁿ and others).
+constexpr const char* cp865_font_file = "cp865-8x14.psf.gz";
 
 std::string font_dir(const std::string& dir) {
     if (!dir.empty()) return dir;
@@ -34,9 +35,8 @@ PsfFont read_font(const std::string& dir, const char* file) {
     if (!font) {
         throw FatalError("Cannot read the console font " + path +
                          " (missing or not a PSF font). Install the fonts with "
-                         "\"apt-get install console-data console-setup-linux\", or set " +
-                         font_dir_variable + " to a folder holding " + large_font_file + ", " +
-                         cp850_font_file + " and " + unicode_small_font_file + ".");
+                         "\"apt-get install console-data\", or set " + font_dir_variable + " to a folder holding " +
+                         large_font_file + ", " + cp850_font_file + " and " + cp865_font_file + ".");
     }
     return std::move(*font);
 }
@@ -89,6 +89,26 @@ Font<16> combine_large(const PsfFont& font) {
     return out;
 }
 
+// Code page 865 differs from 437 in three codes only: ø, Ø and ¤ where 437 has ¢, ¥ and ».
+std::optional<int> glyph_in_cp865_order(std::uint8_t code) {
+    if (code == 155 || code == 157 || code == 175) return std::nullopt;
+    return code;
+}
+
+// The box-drawing, shade and block pieces, ░ to ▀.
+constexpr int first_box_piece = 176;
+constexpr int last_box_piece = 223;
+
+// A box piece in the 8x14 size is its 8x16 glyph without rows 8 and 9, where only the vertical
+// strokes run: the horizontal strokes stay at rows 5 and 7, the vertical ones meet the top and
+// bottom edges, and the shades keep their alternation. So the mixed single and double pieces,
+// which few 8x14 fonts draw right, match the 8x16 set stroke for stroke.
+std::array<std::uint8_t, 14> box_piece_from_large(const Font<16>& large, std::uint8_t code) {
+    std::array<std::uint8_t, 14> rows{};
+    for (int row = 0; row < 14; ++row) rows[row] = large.rows[code][row < 8 ? row : row + 2];
+    return rows;
+}
+
 // A last resort for the 8x14 size: the 8x16 glyph without its top and bottom rows, which
 // VGA fonts leave blank for the line spacing.
 std::optional<std::array<std::uint8_t, 14>> squeezed_large_glyph(const PsfFont& large, std::uint8_t code) {
@@ -97,14 +117,17 @@ std::optional<std::array<std::uint8_t, 14>> squeezed_large_glyph(const PsfFont& 
     return take_glyph<14>(large, *glyph);
 }
 
-Font<14> combine_small(const PsfFont& cp850_font, const PsfFont& unicode_font, const PsfFont& large) {
+Font<14> combine_small(const PsfFont& cp850_font, const PsfFont& cp865_font, const PsfFont& large,
+                       const Font<16>& large_glyphs) {
     Font<14> out;
     for (int code = 0; code < 256; ++code) {
         const auto c = static_cast<std::uint8_t>(code);
-        if (const std::optional<int> glyph = glyph_in_cp850_order(c); glyph && *glyph < cp850_font.glyph_count) {
+        if (code >= first_box_piece && code <= last_box_piece) {
+            out.rows[c] = box_piece_from_large(large_glyphs, c);
+        } else if (const std::optional<int> glyph = glyph_in_cp850_order(c); glyph && *glyph < cp850_font.glyph_count) {
             out.rows[c] = take_glyph<14>(cp850_font, *glyph);
-        } else if (const std::optional<int> other = glyph_by_table(unicode_font, c)) {
-            out.rows[c] = take_glyph<14>(unicode_font, *other);
+        } else if (const std::optional<int> other = glyph_in_cp865_order(c); other && *other < cp865_font.glyph_count) {
+            out.rows[c] = take_glyph<14>(cp865_font, *other);
         } else if (const auto squeezed = squeezed_large_glyph(large, c)) {
             out.rows[c] = *squeezed;
         } else {
@@ -120,10 +143,10 @@ FontSet load_fonts(const std::string& dir) {
     const std::string folder = font_dir(dir);
     const PsfFont large = read_font(folder, large_font_file);
     const PsfFont cp850_small = read_font(folder, cp850_font_file);
-    const PsfFont unicode_small = read_font(folder, unicode_small_font_file);
+    const PsfFont cp865_small = read_font(folder, cp865_font_file);
     FontSet fonts;
     fonts.large = combine_large(large);
-    fonts.small = combine_small(cp850_small, unicode_small, large);
+    fonts.small = combine_small(cp850_small, cp865_small, large, fonts.large);
     return fonts;
 }
 

@@ -87,7 +87,11 @@ struct Pc::Impl final : HostInput {
 
 Pc::Pc(Host& host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
 
-Pc::~Pc() = default;
+// However the run leaves the program, by its end or through an error on the way, the speaker
+// falls silent: sound still queued would otherwise go on after the program.
+Pc::~Pc() {
+    if (impl_->speaker.sound_end() > impl_->host.now()) impl_->speaker.stop();
+}
 
 // Display: each operation is one step, then the host learns whether the picture changed.
 

@@ -66,14 +66,13 @@ void load_picture(const std::string& name, PictureStore& store,
     if (got != count) {
         refuse(name, *file, "Datei zu kurz, " + std::to_string(got) + " statt " + std::to_string(count) + " Datenbytes");
     }
-    if (count < 4) refuse(name, *file, "keine Bildgröße");
-    const unsigned width = word_at(loaded.bytes.data());
-    const unsigned height = word_at(loaded.bytes.data() + 2);
-    if (width == 0 || height == 0) refuse(name, *file, "Breite oder Höhe 0");
-    const unsigned long long needed = 4ULL + 4ULL * ((width + 7) / 8) * height;
-    if (needed > PictureStore::size || needed > count) {
-        refuse(name, *file, "Bild " + std::to_string(width) + "x" + std::to_string(height) + " braucht " +
-                                std::to_string(needed) + " Bytes");
+    // Data that ends before the picture it announces is a picture all the same: the part the
+    // file does not give keeps the store's zeros. Only a picture the store cannot hold is refused.
+    if (!loaded.holds_picture()) {
+        if (loaded.width() == 0 || loaded.height() == 0) refuse(name, *file, "Breite oder Höhe 0");
+        refuse(name, *file, "Bild " + std::to_string(loaded.width()) + "x" + std::to_string(loaded.height()) +
+                                " braucht " + std::to_string(loaded.bytes_needed()) + " Bytes, mehr als " +
+                                std::to_string(PictureStore::size));
     }
     store = loaded;
 }

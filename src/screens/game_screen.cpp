@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/side_labels.h"
 #include "platform/cp437.h"
 
 namespace kav {
@@ -66,18 +67,18 @@ void Game::draw_game_board() {
 }
 
 void Game::show_scoreboard() {
-    static const std::string computer_score = to_cp437("Computer: ");
-    static const std::string user_score = to_cp437("Benutzer: ");
+    static const std::string computer_score = score_label(computer_label);
+    static const std::string user_score = score_label(user_label);
     static const std::string marker_head = to_cp437("◄─");
     static const std::string marker_tail = to_cp437("──");
     static const std::string marker_blanks(4, ' ');
 
-    pc.set_text_colour(4);
-    pc.locate(6, 51);
+    pc.set_text_colour(computer_label.colour);
+    pc.locate(computer_label.row, computer_label.column);
     pc.print_text(computer_score, false);
     pc.print_number(state.computer_wins);
-    pc.set_text_colour(2);
-    pc.locate(8, 51);
+    pc.set_text_colour(user_label.colour);
+    pc.locate(user_label.row, user_label.column);
     pc.print_text(user_score, false);
     pc.print_number(state.user_wins);
 

@@ -55,7 +55,7 @@ TEST(LevelDialog, TakesOnlyItsAnswers) {
 
 TEST(LevelDialog, QuestionsWaitInCyanAndFlashWhiteWhenAnswered) {
     // Alt+X is a hot key of the test that looks at the screen while the dialog waits.
-    GameHarness h(typed + "press alt+x\npress e\npress alt+x\n" + typed + "press alt+x\npress 4\nwait 5\n");
+    GameHarness h(typed + "press alt+x\npress e\nwait 0\npress alt+x\n" + typed + "press alt+x\npress 4\nwait 5\n");
     std::vector<std::string> seen;
     h.game.state.sound_on = 0;
     h.run([&] {

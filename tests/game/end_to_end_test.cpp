@@ -19,9 +19,14 @@ namespace fs = std::filesystem;
 const std::string closing_notice =
     std::string("\nUnsere aktuelle Freeware finden Sie im Internet:\n\n") + KAVORIMENTAS_WEB_ADDRESS + "\n\n";
 
-// One user move: the lowest empty cell, whatever the computer did. The presses after the one
-// that is taken arrive while the computer moves and are thrown away before the next move.
-std::string one_move() { return "press 1\npress 2\npress 3\npress 4\npress 5\npress 6\npress 7\npress 8\npress 9\nwait 5\n"; }
+// One user move: the lowest empty cell, whatever the computer did. The digits are pressed one by
+// one (each handed over at the program's next wait); those after the one that is taken arrive
+// while the computer moves and are thrown away before the next move.
+std::string one_move() {
+    std::string script;
+    for (char cell = '1'; cell <= '9'; ++cell) script += std::string("press ") + cell + "\nwait 0\n";
+    return script + "wait 5\n";
+}
 
 std::string match(const std::string& level_key, const std::string& name) {
     std::string script = "press " + level_key + "\nwait 5\npress 3\nwait 6\nshot " + name + "_start\n";

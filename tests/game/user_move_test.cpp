@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,25 +15,36 @@ namespace {
 
 struct KeyCase {
     const char* name;
-    const char* start;   // the board before the move
-    const char* script;  // each press arrives while the move waits
+    const char* start;  // the board before the move
+    const char* keys;   // pressed one at a time, each while the move waits
     const char* result;
 };
 
+// A script pressing the blank-separated keys one by one: the wait after each press hands the
+// next key over only at the program's next wait.
+std::string one_by_one(const std::string& keys) {
+    std::string script;
+    std::size_t start = 0;
+    while (start < keys.size()) {
+        const std::size_t end = std::min(keys.find(' ', start), keys.size());
+        script += "press " + keys.substr(start, end - start) + "\nwait 0\n";
+        start = end + 1;
+    }
+    return script;
+}
+
 TEST(UserMove, TakesTheFirstDigitOfAnEmptyCell) {
     const std::vector<KeyCase> cases = {
-        {"digit 5", ".........", "press 5\n", "....x...."},
-        {"taken cells of either side are refused", "o...x....", "press 1\npress 5\npress 9\n", "o...x...x"},
-        {"letters, blanks and control keys do nothing",
-         ".........", "press a\npress space\npress enter\npress esc\npress 0\npress 3\n", "..x......"},
-        {"cursor keys do nothing", ".........", "press left\npress right\npress up\npress down\npress 7\n",
-         "......x.."},
-        {"an extended key counts by its scan code (Alt+N is 0x31)", ".........", "press alt+n\n", "x........"},
-        {"keypad with Num Lock off sends no digits", ".........", "press kp5\npress kp1\npress 2\n", ".x......."},
+        {"digit 5", ".........", "5", "....x...."},
+        {"taken cells of either side are refused", "o...x....", "1 5 9", "o...x...x"},
+        {"letters, blanks and control keys do nothing", ".........", "a space enter esc 0 3", "..x......"},
+        {"cursor keys do nothing", ".........", "left right up down 7", "......x.."},
+        {"an extended key counts by its scan code (Alt+N is 0x31)", ".........", "alt+n", "x........"},
+        {"keypad with Num Lock off sends no digits", ".........", "kp5 kp1 2", ".x......."},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameHarness h(c.script, {0.5F});
+        GameHarness h(one_by_one(c.keys), {0.5F});
         h.game.state.sound_on = 1;
         const auto status = h.run([&] {
             set_board(h.game, c.start);
@@ -53,12 +65,12 @@ TEST(UserMove, KeypadWorksOnceNumLockIsOn) {
 }
 
 TEST(UserMove, KeysTypedAheadAreNotTheMove) {
-    GameHarness h("press 3\npress 5\n", {0.5F});
+    GameHarness h("press 3\npress 5\nwait 0\npress 7\n", {0.5F});
     h.run([&] {
-        h.pc.idle();  // the 3 arrives before the move is asked for
+        h.pc.idle();  // the 3 and the 5 arrive together before the move is asked for
         h.game.user_move();
     });
-    EXPECT_EQ(board_text(h.game), "....x....");
+    EXPECT_EQ(board_text(h.game), "......x..");
 }
 
 TEST(UserMove, DrawsTheGreenStoneSoundsAndRelabels) {

@@ -84,8 +84,27 @@ TEST_F(HeadlessFixture, ReadsTheNextCommandOnlyWhenTheRunNeedsIt) {
     }
 }
 
+TEST_F(HeadlessFixture, PressesWithNoWaitBetweenThemArriveTogether) {
+    // The shot after a press shows the program's answer to it, so it waits for the program's
+    // next wait; "wait 0" hands the next key over only then.
+    std::istringstream script("press a\npress b\n\n# typed ahead\npress c\nshot s\npress d\nwait 0\npress e\n");
+    HeadlessHost host(script, options());
+    RecordingInput input(host);
+    host.attach(input, display);
+    host.wait_until(1);
+    EXPECT_EQ(input.events.size(), 3U) << "a, b and c lie in the buffer before the program goes on";
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));
+    host.wait_until(1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "s.png"));
+    EXPECT_EQ(input.events.size(), 4U) << "d alone";
+    host.wait_until(1);
+    ASSERT_EQ(input.events.size(), 5U);
+    EXPECT_EQ(input.events.back(), "key 18 101 @0.000000");
+    EXPECT_EQ(host.now(), 0.0);
+}
+
 TEST_F(HeadlessFixture, LockKeysChangeTheHostsLocksBeforeTheKeyArrives) {
-    std::istringstream script("press capslock\npress j\npress numlock\n");
+    std::istringstream script("press capslock\nwait 0\npress j\nwait 0\npress numlock\n");
     HeadlessOptions o = options();
     o.locks = LockState{false, false, true};
     HeadlessHost host(script, o);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,7 +170,7 @@ TEST(PsfReader, RefusesMalformedFontsWithoutReadingPastTheEnd) {
 // another, so the combination can be traced.
 constexpr std::uint8_t large_mark = 0x16;
 constexpr std::uint8_t cp850_mark = 0x85;
-constexpr std::uint8_t unicode_mark = 0x14;
+constexpr std::uint8_t cp865_mark = 0x65;
 
 void write_fixture_fonts(const fs::path& dir) {
     // The 8x16 font lacks ╡ (0xB5) and ₧ (0x9E); index in row 1 so that it survives squeezing.
@@ -180,18 +182,12 @@ void write_fixture_fonts(const fs::path& dir) {
         return {std::u32string(1, cp437_to_unicode(static_cast<std::uint8_t>(g)))};
     };
     write_file(dir / "default8x16.psf.gz", psf2(256, 16, large_rows, large_table), true);
-    write_file(dir / "cp850-8x14.psf.gz",
-               psf1(256, 14, [](int g, int r) -> std::uint8_t { return r == 0 ? static_cast<std::uint8_t>(g) : r == 1 ? cp850_mark : 0; }, nullptr),
-               true);
-    // The Unicode 8x14 font has ╡ and also ═, which must not win over the code page 850 font.
-    const Table unicode_table = [](int g) -> std::vector<std::u32string> {
-        if (g == 300) return {U"\u2561"};
-        if (g == 301) return {U"\u2550"};
-        return {};
+    const auto marked = [](std::uint8_t mark) {
+        return [mark](int g, int r) -> std::uint8_t { return r == 0 ? static_cast<std::uint8_t>(g) : r == 1 ? mark : 0; };
     };
-    write_file(dir / "Uni2-VGA14.psf.gz",
-               psf1(512, 14, [](int g, int r) -> std::uint8_t { return r == 0 ? static_cast<std::uint8_t>(g) : r == 1 ? unicode_mark : 0; }, unicode_table),
-               false);
+    write_file(dir / "cp850-8x14.psf.gz", psf1(256, 14, marked(cp850_mark), nullptr), true);
+    // The code page 865 font ends after α (0xE0): ∞ (0xEC) is beyond it.
+    write_file(dir / "cp865-8x14.psf.gz", psf2(0xE1, 14, marked(cp865_mark), nullptr), false);
 }
 
 template <std::size_t Height>
@@ -214,21 +210,27 @@ TEST(LoadFonts, CombinesTheFontsGlyphByGlyph) {
         int glyph, mark;
     };
     const std::vector<Case> small_cases = {
-        {205, 205, cp850_mark},      // ═ from code page 850, not from the Unicode font
+        {65, 65, cp850_mark},        // A from code page 850
         {17, 17, cp850_mark},        // ◄
         {0x84, 0x84, cp850_mark},    // ä
         {0xE1, 0xE1, cp850_mark},    // ß
-        {0x9B, 0xBD, cp850_mark},    // ¢ sits elsewhere in code page 850
-        {0xB5, 300 & 0xFF, unicode_mark},  // ╡ only in the Unicode font
+        {0x9B, 0xBD, cp850_mark},    // ¢ sits elsewhere in code page 850 and is not 865's ø
+        {0xE0, 0xE0, cp865_mark},    // α only in code page 865
+        {0x9E, 0x9E, cp865_mark},    // ₧, which the 8x16 font lacks
         {0xEC, 0xEC, large_mark},    // ∞ only in the 8x16 font, squeezed
     };
     for (const Case& c : small_cases) {
         EXPECT_EQ(index_and_mark(fonts.small.rows[c.code]), std::make_pair(c.glyph, c.mark)) << int{c.code};
     }
 
-    // A character no font has gets a visible stand-in.
+    // A box piece of the 8x14 size is its 8x16 glyph without rows 8 and 9.
+    for (const std::uint8_t code : {0xB0, 0xC4, 0xDF}) {
+        EXPECT_EQ(index_and_mark(fonts.small.rows[code]), std::make_pair(0, int{code})) << int{code};
+        EXPECT_EQ(fonts.small.rows[code][2], large_mark) << int{code};
+    }
+    // A character no font has gets a visible stand-in, in both sizes of a box piece too.
     for (const auto& rows : {std::vector<std::uint8_t>(fonts.large.rows[0xB5].begin(), fonts.large.rows[0xB5].end()),
-                             std::vector<std::uint8_t>(fonts.small.rows[0x9E].begin(), fonts.small.rows[0x9E].end())}) {
+                             std::vector<std::uint8_t>(fonts.small.rows[0xB5].begin(), fonts.small.rows[0xB5].end())}) {
         int ink = 0;
         for (const std::uint8_t row : rows) ink += row != 0;
         EXPECT_GT(ink, 4);
@@ -257,7 +259,7 @@ TEST(LoadFonts, AMissingOrBrokenFontGivesOneClearMessage) {
         const char* broken;
         bool remove;
     };
-    for (const Case c : {Case{"default8x16.psf.gz", true}, Case{"cp850-8x14.psf.gz", false}, Case{"Uni2-VGA14.psf.gz", true}}) {
+    for (const Case c : {Case{"default8x16.psf.gz", true}, Case{"cp850-8x14.psf.gz", false}, Case{"cp865-8x14.psf.gz", true}}) {
         const ScratchDir dir_scratch("kav_fonts_broken");
     const fs::path& dir = dir_scratch.path;
         write_fixture_fonts(dir);
@@ -272,7 +274,7 @@ TEST(LoadFonts, AMissingOrBrokenFontGivesOneClearMessage) {
         } catch (const FatalError& error) {
             const std::string message = error.what();
             EXPECT_NE(message.find((dir / c.broken).string()), std::string::npos) << message;
-            EXPECT_NE(message.find("apt-get install console-data console-setup-linux"), std::string::npos);
+            EXPECT_NE(message.find("apt-get install console-data\""), std::string::npos);
             EXPECT_NE(message.find("KAVORIMENTAS_FONT_DIR"), std::string::npos);
         }
     }
@@ -337,6 +339,141 @@ TEST_F(SystemFonts, DoubleLinesArrowAndGermanLettersAreRightInBothSizes) {
     }
     EXPECT_TRUE(empty(fonts.small.rows[' ']));
     EXPECT_TRUE(empty(fonts.large.rows[0]));
+}
+
+// The strokes of a box piece leaving its cell: 0 none, 1 single, 2 double.
+struct BoxPiece {
+    std::uint8_t code;
+    int up, down, left, right;
+};
+
+constexpr std::array<BoxPiece, 40> box_pieces{{
+    {179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {181, 1, 1, 2, 0}, {182, 2, 2, 1, 0}, {183, 0, 2, 1, 0},
+    {184, 0, 1, 2, 0}, {185, 2, 2, 2, 0}, {186, 2, 2, 0, 0}, {187, 0, 2, 2, 0}, {188, 2, 0, 2, 0},
+    {189, 2, 0, 1, 0}, {190, 1, 0, 2, 0}, {191, 0, 1, 1, 0}, {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1},
+    {194, 0, 1, 1, 1}, {195, 1, 1, 0, 1}, {196, 0, 0, 1, 1}, {197, 1, 1, 1, 1}, {198, 1, 1, 0, 2},
+    {199, 2, 2, 0, 1}, {200, 2, 0, 0, 2}, {201, 0, 2, 0, 2}, {202, 2, 0, 2, 2}, {203, 0, 2, 2, 2},
+    {204, 2, 2, 0, 2}, {205, 0, 0, 2, 2}, {206, 2, 2, 2, 2}, {207, 1, 0, 2, 2}, {208, 2, 0, 1, 1},
+    {209, 0, 1, 2, 2}, {210, 0, 2, 1, 1}, {211, 2, 0, 0, 1}, {212, 1, 0, 0, 2}, {213, 0, 1, 0, 2},
+    {214, 0, 2, 0, 1}, {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1},
+}};
+
+// Where a stroke crosses the top or bottom edge: the columns of │ or of ║.
+std::uint8_t vertical_edge(int stroke) { return stroke == 0 ? 0x00 : stroke == 1 ? 0x18 : 0x36; }
+// The rows in which a stroke crosses the left or right edge, in both sizes: the vertical middle
+// for a single stroke, and two rows apart for a double one.
+std::vector<int> horizontal_edge(int stroke) {
+    return stroke == 0 ? std::vector<int>{} : stroke == 1 ? std::vector<int>{7} : std::vector<int>{5, 7};
+}
+
+template <std::size_t Height>
+std::vector<int> rows_with_bit(const std::array<std::uint8_t, Height>& rows, std::uint8_t bit) {
+    std::vector<int> found;
+    for (std::size_t r = 0; r < Height; ++r) {
+        if (rows[r] & bit) found.push_back(static_cast<int>(r));
+    }
+    return found;
+}
+
+template <std::size_t Height>
+void expect_strokes(const std::array<std::uint8_t, Height>& rows, const BoxPiece& piece) {
+    EXPECT_EQ(rows[0], vertical_edge(piece.up)) << "top edge";
+    EXPECT_EQ(rows[Height - 1], vertical_edge(piece.down)) << "bottom edge";
+    EXPECT_EQ(rows_with_bit(rows, 0x80), horizontal_edge(piece.left)) << "left edge";
+    EXPECT_EQ(rows_with_bit(rows, 0x01), horizontal_edge(piece.right)) << "right edge";
+}
+
+TEST_F(SystemFonts, BoxPiecesMeetTheCellEdgesWithTheirStrokesInBothSizes) {
+    for (const BoxPiece& piece : box_pieces) {
+        SCOPED_TRACE(int{piece.code});
+        {
+            SCOPED_TRACE("8x14");
+            expect_strokes(fonts.small.rows[piece.code], piece);
+        }
+        {
+            SCOPED_TRACE("8x16");
+            expect_strokes(fonts.large.rows[piece.code], piece);
+        }
+    }
+}
+
+template <int Height>
+void expect_blocks_and_shades(const Font<Height>& font) {
+    constexpr auto rows = static_cast<std::size_t>(Height);
+    for (const std::uint8_t shade : {176, 177, 178}) {
+        for (std::size_t r = 2; r < rows; ++r) EXPECT_EQ(font.rows[shade][r], font.rows[shade][r % 2]) << int{shade};
+        EXPECT_NE(font.rows[shade][0], font.rows[shade][1]) << int{shade};
+    }
+    const auto ink = [&font](std::uint8_t code) {
+        int bits = 0;
+        for (const std::uint8_t row : font.rows[code]) bits += std::popcount(row);
+        return bits;
+    };
+    EXPECT_LT(ink(176), ink(177));
+    EXPECT_LT(ink(177), ink(178));
+    for (std::size_t r = 0; r < rows; ++r) {
+        EXPECT_EQ(font.rows[219][r], 0xFF) << "█ row " << r;
+        EXPECT_EQ(font.rows[220][r], r >= 7 ? 0xFF : 0x00) << "▄ row " << r;
+        EXPECT_EQ(font.rows[221][r], 0xF0) << "▌ row " << r;
+        EXPECT_EQ(font.rows[222][r], 0x0F) << "▐ row " << r;
+        EXPECT_EQ(font.rows[223][r], r < 7 ? 0xFF : 0x00) << "▀ row " << r;
+    }
+}
+
+TEST_F(SystemFonts, BlocksAndShadesFillTheirCellsInBothSizes) {
+    expect_blocks_and_shades(fonts.small);
+    expect_blocks_and_shades(fonts.large);
+}
+
+// The glyphs that only the code page 865 font has in 8x14: drawn for 14 rows, with room above
+// and below as in the 8x16 size, not an 8x16 glyph with rows cut off.
+TEST_F(SystemFonts, SignsOfTheSmallSizeAreDrawnForFourteenRows) {
+    struct Sign {
+        std::uint8_t code;
+        std::vector<int> ink_rows;
+    };
+    const std::vector<Sign> signs = {
+        {158, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},  // ₧
+        {169, {7, 8, 9, 10}},                     // ⌐
+        {236, {6, 7, 8, 9}},                      // ∞
+        {239, {4, 5, 6, 7, 8, 9, 10, 11}},        // ∩
+        {240, {4, 7, 10}},                        // ≡
+        {252, {1, 2, 3, 4, 5, 6}},                // ⁿ
+    };
+    for (const Sign& sign : signs) {
+        std::vector<int> ink_rows;
+        for (int r = 0; r < 14; ++r) {
+            if (fonts.small.rows[sign.code][static_cast<std::size_t>(r)]) ink_rows.push_back(r);
+        }
+        EXPECT_EQ(ink_rows, sign.ink_rows) << int{sign.code};
+    }
+}
+
+// All 256 glyphs of both sizes: ink exactly where the character has some, never the stand-in
+// for a missing glyph, and two codes look alike in 8x14 exactly when they do in 8x16 (a piece
+// drawn with the wrong strokes would look like another).
+TEST_F(SystemFonts, EveryGlyphOfBothSizesIsItsOwn) {
+    const auto is_stand_in = [](const auto& rows) {
+        const std::size_t h = rows.size();
+        if (rows[2] != 0x7E || rows[h - 3] != 0x7E) return false;
+        for (std::size_t r = 3; r + 3 < h; ++r) {
+            if (rows[r] != 0x42) return false;
+        }
+        return true;
+    };
+    for (int a = 0; a < 256; ++a) {
+        const auto code = static_cast<std::uint8_t>(a);
+        const bool blank = code == 0 || code == 32 || code == 255;
+        EXPECT_EQ(empty(fonts.small.rows[code]), blank) << a;
+        EXPECT_EQ(empty(fonts.large.rows[code]), blank) << a;
+        EXPECT_FALSE(is_stand_in(fonts.small.rows[code])) << a;
+        EXPECT_FALSE(is_stand_in(fonts.large.rows[code])) << a;
+        for (int b = 0; b < a; ++b) {
+            const auto other = static_cast<std::uint8_t>(b);
+            EXPECT_EQ(fonts.small.rows[code] == fonts.small.rows[other], fonts.large.rows[code] == fonts.large.rows[other])
+                << a << " and " << b;
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/pc.h"
+#include "platform/picture.h"
 
 namespace kav {
 namespace {
@@ -73,6 +74,21 @@ TEST_F(PcWaiting, EndProgramSilencesTracesAndThrows) {
     }
     EXPECT_EQ(host.silences, std::vector<double>{0.3});
     EXPECT_EQ(host.trace_lines.back(), "exit 3");
+}
+
+TEST(PcEnd, AnEndThroughAnErrorSilencesTheSpeakerToo) {
+    ManualHost host;
+    {
+        Pc pc{host, PcOptions{}};
+        pc.play_melody("MB L4 CCCC");
+        host.time = 0.3;
+        EXPECT_THROW(pc.put_image(0, 0, PictureStore{}), FatalError) << "no picture, and the text mode";
+    }
+    EXPECT_EQ(host.silences, std::vector<double>{0.3});
+
+    ManualHost quiet_host;
+    { Pc pc{quiet_host, PcOptions{}}; }
+    EXPECT_TRUE(quiet_host.silences.empty()) << "nothing to silence";
 }
 
 class FixedRandom final : public RandomSource {

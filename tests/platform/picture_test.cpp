@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/errors.h"
 #include "support/process.h"
 
@@ -67,8 +68,7 @@ TEST(LoadPicture, LoadsGoodFilesAndRefusesBadOnes) {
         {"width 0", picture_file(0, 10), "Falscher Dateimodus: pic.zvk ("},
         {"height 0", picture_file(10, 0), "Falscher Dateimodus: pic.zvk ("},
         {"larger than the store", with_count(picture_file(24, 68), 808), "Falscher Dateimodus: pic.zvk ("},
-        {"larger than its data", with_count(picture_file(35, 40), 700), "Falscher Dateimodus: pic.zvk ("},
-        {"no room for the size", with_count(picture_file(1, 1), 3), "Falscher Dateimodus: pic.zvk ("},
+        {"data ending before the picture it announces", with_count(picture_file(35, 40), 700), nullptr},
     };
     const ScratchDir dir_scratch("kav_pictures_table");
     const fs::path& dir = dir_scratch.path;
@@ -93,6 +93,44 @@ TEST(LoadPicture, LoadsGoodFilesAndRefusesBadOnes) {
             EXPECT_EQ(std::string(error.what()).rfind(c.error, 0), 0u) << c.what << ": " << error.what();
         }
         EXPECT_EQ(store.bytes, filled_store().bytes) << c.what << ": the store is left unchanged";
+    }
+}
+
+// The data of a file may end before the picture it announces, even inside the size words: the
+// rest of a new store is zeros, which put_image draws as attribute 0.
+TEST(LoadPicture, ShortDataLeavesTheRestOfANewStoreAtAttributeZero) {
+    struct ShortCase {
+        const char* what;
+        Bytes file;
+        int width, height;
+        int rows_given;     // whole rows in the data, all white (15)
+        int partial_row;    // the attribute of the row after them: the planes the data gives
+    };
+    Bytes white_8x4 = picture_file(8, 4);
+    for (std::size_t i = 11; i < white_8x4.size(); ++i) white_8x4[i] = 0xFF;
+    const std::vector<ShortCase> cases = {
+        {"two of four rows", with_count(white_8x4, 4 + 2 * 4), 8, 4, 2, 0},
+        {"half a row: planes 0 and 1 only", with_count(white_8x4, 4 + 2), 8, 4, 0, 3},
+        {"only the size", with_count(white_8x4, 4), 8, 4, 0, 0},
+        {"the height's high byte from the store", with_count(white_8x4, 3), 8, 4, 0, 0},
+    };
+    const ScratchDir dir("kav_pictures_short");
+    for (const ShortCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir.path / "pic.zvk", c.file);
+        PictureStore store;
+        ASSERT_NO_THROW(load_picture("pic.zvk", store, {dir.path}));
+        EXPECT_EQ(store.width(), c.width);
+        EXPECT_EQ(store.height(), c.height);
+        Display display{FontSet{}};
+        display.set_screen_mode(ScreenMode::game);
+        display.fill_box(0, 0, 20, 20, 9);
+        display.put_image(1, 1, store);
+        for (int y = 0; y < c.height; ++y) {
+            const int expected = y < c.rows_given ? 15 : y == c.rows_given ? c.partial_row : 0;
+            for (int x = 0; x < c.width; ++x) ASSERT_EQ(display.pixel(1 + x, 1 + y), expected) << x << "," << y;
+        }
+        EXPECT_EQ(display.pixel(1 + c.width, 1), 9) << "nothing drawn beyond the picture";
     }
 }
 

@@ -18,9 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // One user move: the first free cell in the order of preference; the other presses are dropped.
+// Each is handed over at the program's next wait, as if typed one by one.
 std::string one_move(const std::string& preference) {
     std::string s;
-    for (const char cell : preference) s += std::string("press ") + cell + "\n";
+    for (const char cell : preference) s += std::string("press ") + cell + "\nwait 0\n";
     return s + "wait 5\n";
 }
 

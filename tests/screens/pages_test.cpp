@@ -302,5 +302,40 @@ TEST(Pages, KeysTypedWithTheLeavingKeyAreDiscarded) {
     EXPECT_EQ(h.pixel(300, 70), 13);
 }
 
+// Presses with no wait between them lie in the keyboard buffer together before the program goes
+// on, so what the menu and the pages do with keys typed ahead shows in a script.
+TEST(Pages, KeysTypedAheadInAScriptArriveTogether) {
+    struct TypedAheadCase {
+        const char* what;
+        std::string script;
+        bool page_shown;  // else the title
+        int selection;
+    };
+    const std::string waiting = "wait 0.1\n";
+    const std::string on_information = waiting + "press right\nwait 0.2\npress enter\nwait 0.5\n";
+    std::string seventeen_rights;
+    for (int i = 0; i < 17; ++i) seventeen_rights += "press right\n";
+    const std::vector<TypedAheadCase> cases = {
+        {"the explanation page drops the key typed with its Enter", waiting + "press enter\npress right\nwait 0.5\n",
+         true, 1},
+        {"the information page drops the key typed with its Enter",
+         waiting + "press right\nwait 0.2\npress enter\npress q\nwait 0.5\n", true, 2},
+        {"the menu drops the key typed with the leaving key", on_information + "press q\npress left\nwait 0.3\n", false,
+         2},
+        {"the waiting menu takes every key typed ahead", waiting + "press right\npress right\npress left\nwait 0.3\n",
+         false, 2},
+        {"the buffer holds fifteen keys: two of seventeen are lost", waiting + seventeen_rights + "wait 0.3\n", false, 1},
+    };
+    for (const TypedAheadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h(c.script);
+        run_menu(h);
+        EXPECT_EQ(h.game.selection, c.selection);
+        // The pages paint (300, 60) or (300, 70) light grey; the title has its black surround there.
+        const bool page = h.pixel(300, 60) == 7 || h.pixel(300, 70) == 7;
+        EXPECT_EQ(page, c.page_shown);
+    }
+}
+
 }  // namespace
 }  // namespace kav::testing
