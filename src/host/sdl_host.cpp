@@ -56,6 +56,7 @@ struct SdlHost::Impl {
     std::unique_ptr<X11Locks> x11;
     SdlKeyboard keyboard{[this](const KeyEvent& key) { deliver(key); }};
     LockState locks_at_start;
+    std::optional<LockState> locks_set;  // what the program last set the keyboard to
     bool dirty = false;
     double dirty_since = 0.0;  // when the screen first changed after the last present
     double last_present = -1.0;
@@ -101,11 +102,7 @@ struct SdlHost::Impl {
                 }
                 // Lock keys pressed while another window had the keyboard are learnt here.
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && x11) {
-                    const LockState now_set = x11->read();
-                    LockState locks = keyboard.locks();
-                    locks.caps = now_set.caps;
-                    locks.num = now_set.num;
-                    keyboard.set_locks(locks);
+                    keyboard.set_locks(x11->read());
                 }
                 break;
             default: break;
@@ -150,6 +147,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         no_display("SDL video driver '" + name + "'");
     }
     if (name == "x11") impl_->x11 = X11Locks::open();
+    if (impl_->x11) impl_->keyboard.set_lock_source([x11 = impl_->x11.get()] { return x11->read(); });
     LockState locks;
     if (impl_->x11) {
         locks = impl_->x11->read();
@@ -164,8 +162,8 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
 }
 
 SdlHost::~SdlHost() {
-    // A run that ended without giving the keyboard back leaves it as it was found.
-    if (impl_->keyboard.locks() != impl_->locks_at_start) set_locks(impl_->locks_at_start);
+    // A run that took over the keyboard and ended without giving it back leaves it as it was found.
+    if (impl_->locks_set && *impl_->locks_set != impl_->locks_at_start) set_locks(impl_->locks_at_start);
     impl_->audio.reset();
     impl_->x11.reset();
     impl_.reset();  // the window goes before SDL itself
@@ -222,6 +220,7 @@ void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
 LockState SdlHost::locks() { return impl_->keyboard.locks(); }
 
 void SdlHost::set_locks(LockState locks) {
+    impl_->locks_set = locks;
     impl_->keyboard.set_locks(locks);
     if (impl_->x11) {
         impl_->x11->write(locks);

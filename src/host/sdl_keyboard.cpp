@@ -39,23 +39,27 @@ void SdlKeyboard::flush() {
     deliver(key);
 }
 
-void SdlKeyboard::toggle_lock(SDL_Scancode scancode) {
-    if (scancode == SDL_SCANCODE_CAPSLOCK) locks_.caps = !locks_.caps;
-    if (scancode == SDL_SCANCODE_NUMLOCKCLEAR) locks_.num = !locks_.num;
-    if (scancode == SDL_SCANCODE_SCROLLLOCK) locks_.scroll = !locks_.scroll;
+// The lock states are read afresh for every key rather than counted from lock key presses:
+// SDL takes a lock key pressed and released within one clock reading for a held key's repeat,
+// while the keyboard toggles all the same, and locks changed in another window send nothing.
+void SdlKeyboard::learn_locks(const SDL_KeyboardEvent& event) {
+    if (read_locks_) {
+        locks_ = read_locks_();
+        return;
+    }
+    const Uint16 mod = event.keysym.mod;
+    locks_ = LockState{(mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0, (mod & KMOD_SCROLL) != 0};
 }
 
 void SdlKeyboard::key_down(const SDL_KeyboardEvent& event) {
     const SDL_Scancode scancode = event.keysym.scancode;
     const Uint16 mod = event.keysym.mod;
-    const bool lock_key = scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
-                          scancode == SDL_SCANCODE_SCROLLLOCK;
-    if (lock_key && event.repeat != 0) return;
     const std::optional<PcKey> pc = pc_key(scancode);
     if (!pc) return;
-    if (lock_key) toggle_lock(scancode);
+    learn_locks(event);
 
     KeyEvent key;
+    key.locks = locks_;
     key.scan = pc->scan;
     key.keypad = pc->keypad;
     key.shift = (mod & KMOD_SHIFT) != 0;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -14,9 +15,14 @@ namespace kav {
 class SdlKeyboard {
 public:
     using Deliver = std::function<void(const KeyEvent&)>;
+    using ReadLocks = std::function<LockState()>;
 
     // `deliver` receives every complete key press.
     explicit SdlKeyboard(Deliver deliver);
+
+    // Where each key press learns the keyboard's lock states: the desktop's own (X) record
+    // when there is one. Without it they come from SDL's modifier state of the key event.
+    void set_lock_source(ReadLocks read_locks) { read_locks_ = std::move(read_locks); }
 
     // A key press and a text input. Before any other event (a key press included) the host
     // calls other_event(), and after the queue's last event flush(): a key still waiting for
@@ -33,9 +39,10 @@ public:
 
 private:
     void deliver(const KeyEvent& key) { deliver_(key); }
-    void toggle_lock(SDL_Scancode scancode);
+    void learn_locks(const SDL_KeyboardEvent& event);
 
     Deliver deliver_;
+    ReadLocks read_locks_;
     LockState locks_;
     // A key whose character is still to come from the text input that follows it.
     std::optional<KeyEvent> pending_;
