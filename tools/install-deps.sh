@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run.
-# With --test it also installs what the test suite needs (X server, xdotool, ImageMagick).
+# With --test it also installs what the test suite needs (X server, xdotool, ImageMagick,
+# the X test extension's library).
 # Runs as root, or through sudo when the user is not root.
 set -euo pipefail
 
@@ -14,7 +15,7 @@ packages=(
   console-data console-setup-linux
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick)
+  packages+=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev)
 fi
 
 export DEBIAN_FRONTEND=noninteractive

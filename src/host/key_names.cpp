@@ -167,6 +167,7 @@ KeyEvent key_event(const ScriptKey& key, LockState locks) {
     event.alt = key.alt;
     const bool upper = key.letter ? (key.shift != locks.caps) : key.shift;
     event.character = upper ? key.shifted : key.plain;
+    event.locks = locks;
     return event;
 }
 

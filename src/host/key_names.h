@@ -32,7 +32,8 @@ std::optional<ScriptKey> parse_key_name(std::string_view name);
 // The lock state after pressing `key` (lock keys toggle their own lock).
 LockState locks_after(const ScriptKey& key, LockState locks);
 
-// The event the keyboard reports for `key` while the host's locks are `locks`.
+// The event the keyboard reports for `key` while the host's locks are `locks` (for a lock
+// key: the locks after its press).
 KeyEvent key_event(const ScriptKey& key, LockState locks);
 
 }  // namespace kav

@@ -12,10 +12,9 @@
 #include <utility>
 
 #include "host/sdl_audio.h"
-#include "host/sdl_keys.h"
+#include "host/sdl_keyboard.h"
 #include "host/sdl_screen.h"
 #include "host/x11_locks.h"
-#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -45,26 +44,6 @@ double local_time_of_day() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-// The layout's character for a key when no text input came with it (Ctrl, Alt, dead keys).
-std::uint8_t layout_character(SDL_Scancode scancode, bool shift, bool caps) {
-    const SDL_Keycode code = SDL_GetKeyFromScancode(scancode);
-    if (code <= 0 || code >= 0x110000 || (code & SDLK_SCANCODE_MASK) != 0) return 0;
-    char32_t c = static_cast<char32_t>(code);
-    const bool letter = c >= 'a' && c <= 'z';
-    if (letter && shift != caps) c = c - 'a' + 'A';
-    if (c >= 0x80) {
-        std::string utf8;
-        // Layout keys beyond ASCII (ä, ö, ü, ß) are code points below U+0800.
-        if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        const std::string cp437 = to_cp437(utf8);
-        return cp437.size() == 1 ? static_cast<std::uint8_t>(cp437[0]) : 0;
-    }
-    return c >= 0x20 && c < 0x7F ? static_cast<std::uint8_t>(c) : 0;
-}
-
 }  // namespace
 
 struct SdlHost::Impl {
@@ -75,18 +54,14 @@ struct SdlHost::Impl {
     SdlScreen screen;
     std::optional<SdlAudio> audio;
     std::unique_ptr<X11Locks> x11;
-    LockState locks;
+    SdlKeyboard keyboard{[this](const KeyEvent& key) { deliver(key); }};
     LockState locks_at_start;
+    std::optional<LockState> locks_set;  // what the program last set the keyboard to
     bool dirty = false;
     double dirty_since = 0.0;  // when the screen first changed after the last present
     double last_present = -1.0;
     PresentObserver present_observer;
 
-    // A key whose character is still to come from the text input that follows it.
-    std::optional<KeyEvent> pending;
-    SDL_Scancode pending_scancode = SDL_SCANCODE_UNKNOWN;
-    // The next text input belongs to a key already delivered (with Alt, Ctrl, the keypad).
-    bool drop_next_text = false;
     bool delivered = false;  // something reached the platform since the wait began
 
     double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -96,85 +71,25 @@ struct SdlHost::Impl {
         if (input != nullptr) input->key_pressed(key);
     }
 
-    void flush_pending() {
-        if (!pending) return;
-        KeyEvent key = *pending;
-        pending.reset();
-        key.character = layout_character(pending_scancode, key.shift, locks.caps);
-        drop_next_text = true;
-        deliver(key);
-    }
-
-    void toggle_lock(SDL_Scancode scancode) {
-        if (scancode == SDL_SCANCODE_CAPSLOCK) locks.caps = !locks.caps;
-        if (scancode == SDL_SCANCODE_NUMLOCKCLEAR) locks.num = !locks.num;
-        if (scancode == SDL_SCANCODE_SCROLLLOCK) locks.scroll = !locks.scroll;
-    }
-
     void key_down(const SDL_KeyboardEvent& event) {
         const SDL_Scancode scancode = event.keysym.scancode;
-        const Uint16 mod = event.keysym.mod;
-        const bool alt = (mod & KMOD_ALT) != 0;
+        const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
         const bool fullscreen_key = scancode == SDL_SCANCODE_F11 ||
                                     (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER));
-        if (fullscreen_key) {
-            if (event.repeat == 0) screen.toggle_fullscreen();
-            drop_next_text = true;
+        if (!fullscreen_key) {
+            keyboard.key_down(event);
             return;
         }
-        const bool lock_key = scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
-                              scancode == SDL_SCANCODE_SCROLLLOCK;
-        if (lock_key && event.repeat != 0) return;
-        const std::optional<PcKey> pc = pc_key(scancode);
-        if (!pc) return;
-        if (lock_key) toggle_lock(scancode);
-
-        KeyEvent key;
-        key.scan = pc->scan;
-        key.keypad = pc->keypad;
-        key.shift = (mod & KMOD_SHIFT) != 0;
-        key.ctrl = (mod & KMOD_CTRL) != 0;
-        key.alt = alt;
-        if (pc->gives_text && !key.ctrl && !key.alt) {
-            pending = key;
-            pending_scancode = scancode;
-            return;
-        }
-        key.character = pc->fixed_character;
-        if (pc->gives_text) key.character = layout_character(scancode, key.shift, locks.caps);
-        // With Alt or Ctrl, or on the keypad, SDL may still send text: the key is complete as it is.
-        drop_next_text = pc->gives_text || pc->keypad;
-        deliver(key);
-    }
-
-    void text_input(const char* utf8) {
-        const std::string cp437 = to_cp437(utf8);
-        if (cp437.empty()) return;
-        std::size_t first = 0;
-        if (pending) {
-            KeyEvent key = *pending;
-            pending.reset();
-            key.character = static_cast<std::uint8_t>(cp437[0]);
-            deliver(key);
-            first = 1;
-        }
-        // Text without a key of its own (a composed character): delivered as characters alone.
-        for (std::size_t i = first; i < cp437.size(); ++i) {
-            KeyEvent key;
-            key.character = static_cast<std::uint8_t>(cp437[i]);
-            deliver(key);
-        }
+        if (event.repeat == 0) screen.toggle_fullscreen();
+        keyboard.drop_next_text();
     }
 
     void handle(const SDL_Event& event) {
         if (event.type == SDL_TEXTINPUT) {
-            const bool drop = drop_next_text && !pending;
-            drop_next_text = false;
-            if (!drop) text_input(event.text.text);
+            keyboard.text_input(event.text.text);
             return;
         }
-        flush_pending();
-        drop_next_text = false;
+        keyboard.other_event();
         switch (event.type) {
             case SDL_KEYDOWN: key_down(event.key); break;
             case SDL_QUIT:
@@ -187,9 +102,7 @@ struct SdlHost::Impl {
                 }
                 // Lock keys pressed while another window had the keyboard are learnt here.
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && x11) {
-                    const LockState now_set = x11->read();
-                    locks.caps = now_set.caps;
-                    locks.num = now_set.num;
+                    keyboard.set_locks(x11->read());
                 }
                 break;
             default: break;
@@ -199,7 +112,7 @@ struct SdlHost::Impl {
     void drain_events() {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) handle(event);
-        flush_pending();
+        keyboard.flush();
     }
 
     // The sound device opens with the window, so that a failure at start (fonts, pictures)
@@ -234,20 +147,23 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         no_display("SDL video driver '" + name + "'");
     }
     if (name == "x11") impl_->x11 = X11Locks::open();
+    if (impl_->x11) impl_->keyboard.set_lock_source([x11 = impl_->x11.get()] { return x11->read(); });
+    LockState locks;
     if (impl_->x11) {
-        impl_->locks = impl_->x11->read();
+        locks = impl_->x11->read();
     } else {
         const SDL_Keymod mod = SDL_GetModState();
-        impl_->locks.caps = (mod & KMOD_CAPS) != 0;
-        impl_->locks.num = (mod & KMOD_NUM) != 0;
+        locks.caps = (mod & KMOD_CAPS) != 0;
+        locks.num = (mod & KMOD_NUM) != 0;
     }
-    impl_->locks_at_start = impl_->locks;
+    impl_->keyboard.set_locks(locks);
+    impl_->locks_at_start = locks;
     SDL_StartTextInput();
 }
 
 SdlHost::~SdlHost() {
-    // A run that ended without giving the keyboard back leaves it as it was found.
-    if (impl_->locks != impl_->locks_at_start) set_locks(impl_->locks_at_start);
+    // A run that took over the keyboard and ended without giving it back leaves it as it was found.
+    if (impl_->locks_set && *impl_->locks_set != impl_->locks_at_start) set_locks(impl_->locks_at_start);
     impl_->audio.reset();
     impl_->x11.reset();
     impl_.reset();  // the window goes before SDL itself
@@ -301,10 +217,11 @@ double SdlHost::frame_period() { return impl_->screen.refresh_period(); }
 void SdlHost::speaker_tone(int hz, double start, double end) { impl_->sound().tone(hz, start, end); }
 void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
 
-LockState SdlHost::locks() { return impl_->locks; }
+LockState SdlHost::locks() { return impl_->keyboard.locks(); }
 
 void SdlHost::set_locks(LockState locks) {
-    impl_->locks = locks;
+    impl_->locks_set = locks;
+    impl_->keyboard.set_locks(locks);
     if (impl_->x11) {
         impl_->x11->write(locks);
         return;

@@ -3,6 +3,7 @@
 // The platform knows nothing of the machine it runs on beyond this interface.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kav {
@@ -20,6 +21,13 @@ struct LockState {
 // One key press as a PC keyboard reports it. The host resolves the character from its own
 // layout, Shift and (host) Caps Lock; the platform decides from the emulated status byte what
 // reaches read_key (Alt with a key, Num Lock on the keypad, Ctrl with a letter).
+//
+// `locks` is the host keyboard's lock states as they are with this key (for a lock key: after
+// its own toggle, as far as the host can tell yet). The status byte's lock bits are taken from
+// it on every press, so that they follow the keyboard even when a lock key's press was lost on
+// the way or the lock was changed while another window had the keyboard. A host that cannot
+// tell leaves it empty; the status byte then counts lock key presses instead, each one
+// toggling its lock.
 struct KeyEvent {
     std::uint8_t scan = 0;       // PC set-1 scan code of the key's position
     std::uint8_t character = 0;  // code page 437 character the layout gives, 0 for none
@@ -27,6 +35,7 @@ struct KeyEvent {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    std::optional<LockState> locks = std::nullopt;
 };
 
 // What the platform receives from its host. Hosts call these only from inside poll() or wait_until().

@@ -17,6 +17,7 @@ constexpr std::uint8_t caps_bit = 0x40;
 constexpr std::uint8_t insert_bit = 0x80;
 constexpr std::uint8_t shift_bits = left_shift_bit | right_shift_bit;
 constexpr std::uint8_t held_bits = shift_bits | ctrl_bit | alt_bit;
+constexpr std::uint8_t lock_bits = caps_bit | num_bit | scroll_bit;
 
 KeyText extended(std::uint8_t scan) { return KeyText{'\0', static_cast<char>(scan)}; }
 
@@ -103,10 +104,11 @@ int Keyboard::add_hot_key(std::uint8_t state, std::uint8_t scan) {
 
 std::optional<int> Keyboard::press(const KeyEvent& key) {
     flags_ = static_cast<std::uint8_t>((flags_ & ~held_bits) | held_flags(key));
-    // The host has toggled its own lock already; the emulated byte follows, and the lock key
-    // itself, like a shift key, gives no text.
+    if (key.locks) flags_ = static_cast<std::uint8_t>((flags_ & ~lock_bits) | lock_flags(*key.locks));
+    // A lock key, like a shift key, gives no text. Without the host's lock states its press
+    // is all there is to go by.
     if (const std::uint8_t lock = lock_bit(key.scan)) {
-        flags_ ^= lock;
+        if (!key.locks) flags_ ^= lock;
         return std::nullopt;
     }
     if (is_modifier(key.scan)) return std::nullopt;

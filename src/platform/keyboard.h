@@ -55,7 +55,7 @@ public:
     // Registers a hot key and gives its number; the same state and scan code give the same number.
     int add_hot_key(std::uint8_t state, std::uint8_t scan);
 
-    // Takes one press: updates the status byte, then gives the number of the hot key it matches,
+    // Takes one press: updates the status byte (held keys and, see KeyEvent, locks), then gives the number of the hot key it matches,
     // or puts its text into the buffer (a full buffer drops it) and gives nullopt.
     std::optional<int> press(const KeyEvent& key);
 

@@ -134,6 +134,35 @@ TEST(Keyboard, HotKeyMatchesOnlyItsExactKeyState) {
     EXPECT_EQ(keyboard.press(with_shift(key(0x3B, 0))), shift_f1);
 }
 
+KeyEvent with_locks(KeyEvent k, LockState locks) {
+    k.locks = locks;
+    return k;
+}
+
+// A host that knows its keyboard's locks sends them with every key, and the status byte takes
+// them as they are: a lock key press lost or doubled on the way, or a lock changed while the
+// window lacked the keyboard, leave no trace once the next key arrives.
+TEST(Keyboard, TakesTheLocksThatComeWithAKey) {
+    const LockState caps_on{true, false, false};
+    Keyboard keyboard{LockState{}};
+    const int alt_e_key = keyboard.add_hot_key(0x08, 0x12);
+    keyboard.press(with_locks(caps_lock, caps_on));
+    keyboard.press(with_locks(caps_lock, caps_on));
+    EXPECT_EQ(keyboard.flags(), caps) << "the same press twice";
+    EXPECT_EQ(keyboard.press(with_locks(alt_e, caps_on)), std::nullopt);
+    EXPECT_EQ(keyboard.read(), ext(0x12));
+
+    EXPECT_EQ(keyboard.press(with_locks(alt_e, LockState{})), alt_e_key) << "Caps Lock switched off elsewhere";
+    EXPECT_EQ(keyboard.flags(), 0x08);
+    keyboard.press(with_locks(keypad(0x47, '7'), LockState{false, true, true}));
+    EXPECT_EQ(keyboard.flags(), num | scroll);
+    EXPECT_EQ(keyboard.read(), "7") << "Num Lock switched on elsewhere";
+
+    keyboard.press(insert);
+    keyboard.press(with_locks(e, LockState{}));
+    EXPECT_EQ(keyboard.flags(), 0x80) << "Insert is the keyboard's own";
+}
+
 TEST(Keyboard, CapsLockLetsAltEThroughAsAnExtendedKey) {
     Keyboard keyboard{LockState{true, false, false}};
     keyboard.add_hot_key(0x08, 0x12);

@@ -8,6 +8,9 @@
 #include <memory>
 #include <thread>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include "host/x11_locks.h"
 
 namespace kav::testing {
@@ -106,6 +109,31 @@ std::vector<std::string> window_environment(const XServer& server, const std::fi
     return {"DISPLAY=" + server.display(),
             std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0",
             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_file.string()};
+}
+
+void unfocus_all(const XServer& server) {
+    ::Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) return;
+    XSetInputFocus(display, None, RevertToNone, CurrentTime);
+    XCloseDisplay(display);  // flushes
+}
+
+void press_at_once(const XServer& server, const std::string& keysym, int times) {
+    ::Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) return;
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym.c_str()));
+    for (int i = 0; i < times; ++i) {
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+    }
+    XCloseDisplay(display);
+}
+
+void destroy_window(const XServer& server, const std::string& window) {
+    ::Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) return;
+    XDestroyWindow(display, static_cast<::Window>(std::stoul(window)));
+    XCloseDisplay(display);
 }
 
 }  // namespace kav::testing

@@ -66,6 +66,14 @@ std::optional<std::string> missing_window_tools(const std::filesystem::path& dir
 // audio driver writing `sound_file`, and leak checking off (see x_session.cpp).
 std::vector<std::string> window_environment(const XServer& server, const std::filesystem::path& sound_file);
 
+// What other clients of the server do to the game's window: take the keyboard away from every
+// window, and destroy one (`window` as xdotool names it, a decimal number).
+void unfocus_all(const XServer& server);
+// Presses and releases the key of `keysym` (an X keysym name) `times` times in one go, so
+// that the server gives the presses and releases the same time stamp.
+void press_at_once(const XServer& server, const std::string& keysym, int times);
+void destroy_window(const XServer& server, const std::string& window);
+
 template <typename Check>
 bool eventually(Check check, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
