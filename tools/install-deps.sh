@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run.
-# With --test it also installs what the test suite needs (X server, xdotool, ImageMagick).
+# With --test it also installs what the test suite needs (X server, xdotool, ImageMagick, clang).
 # Runs as root, or through sudo when the user is not root.
 set -euo pipefail
 
@@ -15,6 +15,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick)
+  packages+=(clang libclang-rt-14-dev)  # libFuzzer, for tools/fuzz.sh
 fi
 
 export DEBIAN_FRONTEND=noninteractive
