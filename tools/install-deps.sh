@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run.
 # With --test it also installs what the test suite needs (X server, xdotool, ImageMagick,
-# the X test extension's library).
+# the X test extension's library, clang with libFuzzer).
 # Runs as root, or through sudo when the user is not root.
 set -euo pipefail
 
@@ -16,6 +16,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev)
+  packages+=(clang libclang-rt-14-dev)  # libFuzzer, for tools/fuzz.sh
 fi
 
 export DEBIAN_FRONTEND=noninteractive

@@ -15,3 +15,7 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+
+# Random runs of the sanitizer build (about 30 s on two cores), then each fuzz target for 30 s.
+bash tools/soak.sh build-sanitize 100 1000
+bash tools/fuzz.sh 30

@@ -9,8 +9,8 @@
 
 #include "host/png_writer.h"
 #include "host/script.h"
-#include "host/tone_renderer.h"
-#include "host/wav_writer.h"
+#include "host/output_files.h"
+#include "host/sound_recorder.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -18,7 +18,6 @@ namespace kav {
 
 namespace {
 
-constexpr int wav_sample_rate = 44100;
 // One frame of a 70 Hz screen, the refresh of the PC's graphics modes.
 constexpr double headless_frame_period = 1.0 / 70.0;
 // After its script has ended a run is expected to end soon; one that keeps waiting this long in
@@ -26,12 +25,6 @@ constexpr double headless_frame_period = 1.0 / 70.0;
 constexpr double time_allowed_after_script = 3600.0;
 // A wait without a deadline still lets time pass in steps, so that the platform can end the run.
 constexpr double longest_step = 1.0;
-
-struct ScheduledTone {
-    int hz;
-    double start;
-    double end;
-};
 
 }  // namespace
 
@@ -47,7 +40,7 @@ struct HeadlessHost::Impl {
     bool script_ended = false;
     double script_end_time = 0;
     LockState locks;
-    std::vector<ScheduledTone> tones;
+    std::optional<SoundRecorder> sound;
     std::string console;
     bool finished = false;
     std::vector<std::uint32_t> pixels;
@@ -58,13 +51,28 @@ struct HeadlessHost::Impl {
         std::snprintf(stamp, sizeof stamp, "%.3f ", now);
         *options.trace << stamp << event << '\n';
         options.trace->flush();
+        check_trace();
+    }
+
+    // A trace that cannot be written ends the run; the trace is given up, so that the way out
+    // (which traces its exit) does not fail again.
+    void check_trace() {
+        if (options.trace == nullptr || *options.trace) return;
+        options.trace = nullptr;
+        throw FatalError(program_message("cannot write the trace " + options.trace_name));
     }
 
     void take_shot(const std::string& name) {
-        if (display == nullptr) throw FatalError("shot before the screen exists: " + name);
-        display->render(pixels);
+        if (display == nullptr) throw FatalError(program_message("shot before the screen exists: " + name));
         const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
-        write_png(dir / (name + ".png"), display->width(), display->height(), pixels);
+        const std::filesystem::path file = dir / shot_file_name(name);
+        for (const std::filesystem::path& kept : options.files_kept) {
+            if (same_file(file, kept)) {
+                throw FatalError(program_message("the shot " + file.string() + " would overwrite " + kept.string()));
+            }
+        }
+        display->render(pixels);
+        write_png(file, display->width(), display->height(), pixels);
     }
 
     void deliver(const ScriptKey& key) {
@@ -101,7 +109,7 @@ struct HeadlessHost::Impl {
         if (!(deadline > now)) return;
         if (script_ended) {
             if (now - script_end_time > time_allowed_after_script) {
-                throw FatalError("the script has ended, but the program keeps running");
+                throw FatalError(program_message("the script has ended, but the program keeps running"));
             }
             now = std::isfinite(deadline) ? deadline : now + longest_step;
             return;
@@ -115,31 +123,12 @@ struct HeadlessHost::Impl {
         }
     }
 
-    void add_tone(int hz, double start, double end) {
-        if (end > start) tones.push_back({hz, start, end});
-    }
-
-    void silence(double at) {
-        std::erase_if(tones, [at](const ScheduledTone& t) { return t.start >= at; });
-        for (ScheduledTone& t : tones) t.end = std::min(t.end, at);
-    }
-
-    void write_sound_file() {
-        ToneRenderer renderer(wav_sample_rate);
-        double run_end = now;
-        for (const ScheduledTone& t : tones) {
-            renderer.add_tone(t.hz, renderer.position_of(t.start), renderer.position_of(t.end));
-            run_end = std::max(run_end, t.end);
-        }
-        std::vector<std::int16_t> samples(static_cast<std::size_t>(renderer.position_of(run_end)));
-        renderer.render(samples.data(), samples.size());
-        write_wav(options.wav_file, samples, wav_sample_rate);
-    }
 };
 
 HeadlessHost::HeadlessHost(std::istream& script, HeadlessOptions options)
     : impl_(std::make_unique<Impl>(script, std::move(options))) {
     impl_->locks = impl_->options.locks;
+    if (!impl_->options.wav_file.empty()) impl_->sound.emplace(impl_->options.wav_file, impl_->options.wav_limit);
 }
 
 HeadlessHost::~HeadlessHost() = default;
@@ -155,13 +144,20 @@ double HeadlessHost::start_time_of_day() { return impl_->options.start_time_of_d
 // Input comes only with the passing of virtual time, so there is never any waiting here.
 void HeadlessHost::poll() {}
 
-void HeadlessHost::wait_until(double deadline) { impl_->wait_until(deadline); }
+void HeadlessHost::wait_until(double deadline) {
+    impl_->wait_until(deadline);
+    if (impl_->sound) impl_->sound->advance(impl_->now);
+}
 
 void HeadlessHost::screen_changed() {}
 double HeadlessHost::frame_period() { return headless_frame_period; }
 
-void HeadlessHost::speaker_tone(int hz, double start, double end) { impl_->add_tone(hz, start, end); }
-void HeadlessHost::speaker_silence(double at) { impl_->silence(at); }
+void HeadlessHost::speaker_tone(int hz, double start, double end) {
+    if (impl_->sound) impl_->sound->tone(hz, start, end);
+}
+void HeadlessHost::speaker_silence(double at) {
+    if (impl_->sound) impl_->sound->silence(at);
+}
 
 LockState HeadlessHost::locks() { return impl_->locks; }
 void HeadlessHost::set_locks(LockState locks) { impl_->locks = locks; }
@@ -178,8 +174,11 @@ void HeadlessHost::trace(std::string_view event) { impl_->write_trace(event); }
 void HeadlessHost::finish() {
     if (impl_->finished) return;
     impl_->finished = true;
-    if (impl_->options.trace != nullptr) impl_->options.trace->flush();
-    if (!impl_->options.wav_file.empty()) impl_->write_sound_file();
+    if (impl_->options.trace != nullptr) {
+        impl_->options.trace->flush();
+        impl_->check_trace();
+    }
+    if (impl_->sound) impl_->sound->finish(impl_->now);
 }
 
 const std::string& HeadlessHost::console() const { return impl_->console; }

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -16,7 +18,10 @@ struct HeadlessOptions {
     double start_time_of_day = 12 * 3600.0;     // --start-time
     std::filesystem::path shots_dir;            // --shots; empty: the current directory
     std::ostream* trace = nullptr;              // --trace; null: no trace
+    std::string trace_name;                     // the trace's file name, for messages
     std::filesystem::path wav_file;             // --wav; empty: no sound file
+    std::uint64_t wav_limit = UINT64_MAX;       // most bytes of sound data (tests); else the format's
+    std::vector<std::filesystem::path> files_kept;  // the script and the outputs: no shot overwrites them
     LockState locks;                            // --locks
     std::ostream* console = nullptr;            // where the text screen's output goes; null: stdout
 };
@@ -41,7 +46,8 @@ public:
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
 
-    // Flushes the trace and writes the sound file; called once as the run ends.
+    // Flushes the trace and finishes the sound file; called once as the run ends. Throws
+    // FatalError when either cannot be written.
     void finish();
     // What console_output has received, for tests.
     const std::string& console() const;

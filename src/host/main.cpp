@@ -9,6 +9,8 @@
 
 #include "host/command_line.h"
 #include "host/headless_host.h"
+#include "host/output_files.h"
+#include "host/script.h"
 #include "host/sdl_host.h"
 #include "game/game.h"
 #include "platform/errors.h"
@@ -36,8 +38,12 @@ struct HeadlessRun {
     explicit HeadlessRun(const CommandLine& line) {
         std::istream* script = &std::cin;
         if (line.script != "-") {
+            // A folder opens like a file on Linux and then reads as empty: a run of nothing.
+            if (std::filesystem::is_directory(line.script)) {
+                throw FatalError(program_message("the script " + line.script + " is a folder"));
+            }
             script_file.open(line.script);
-            if (!script_file) throw FatalError("kavorimentas: cannot read the script " + line.script);
+            if (!script_file) throw FatalError(program_message("cannot read the script " + line.script));
             script = &script_file;
         }
         HeadlessOptions options;
@@ -45,21 +51,24 @@ struct HeadlessRun {
         options.shots_dir = line.shots_dir;
         options.wav_file = line.wav_file;
         options.locks = line.locks;
+        options.files_kept = files_kept(line);
         if (!line.trace_file.empty()) {
             trace_file.open(line.trace_file, std::ios::binary);
-            if (!trace_file) throw FatalError("kavorimentas: cannot write the trace " + line.trace_file);
+            if (!trace_file) throw FatalError(program_message("cannot write the trace " + line.trace_file));
             options.trace = &trace_file;
-        }
-        // The sound file is written when the run ends; find out now that it cannot be.
-        if (!line.wav_file.empty() && !std::ofstream(line.wav_file, std::ios::binary)) {
-            throw FatalError("kavorimentas: cannot write the sound file " + line.wav_file);
+            options.trace_name = line.trace_file;
         }
         if (!line.shots_dir.empty() && !std::filesystem::is_directory(line.shots_dir)) {
-            throw FatalError("kavorimentas: the shots folder does not exist: " + line.shots_dir);
+            throw FatalError(program_message("the shots folder does not exist: " + line.shots_dir));
         }
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
     }
 };
+
+void report(const std::string& message) {
+    std::cout.flush();
+    std::cerr << message << std::endl;
+}
 
 int play(Host& host) {
     try {
@@ -72,8 +81,8 @@ int play(Host& host) {
     } catch (const ProgramEnd& end) {
         return end.status;
     } catch (const FatalError& error) {
-        std::cout.flush();
-        std::cerr << error.what() << std::endl;
+        report(error.what());
+        // The trace may be what failed; it has then given itself up, and this line goes nowhere.
         host.trace("exit 1");
         return 1;
     }
@@ -91,10 +100,25 @@ int run(const CommandLine& line) {
         SdlHost host;
         return play(host);
     } catch (const FatalError& error) {
-        std::cout.flush();
-        std::cerr << error.what() << std::endl;
+        report(error.what());
+    } catch (const std::bad_alloc&) {
+        report(program_message("out of memory"));
+    } catch (const std::exception& error) {
+        report(program_message(std::string("unexpected failure: ") + error.what()));
+    } catch (...) {
+        report(program_message("unexpected failure"));
+    }
+    return 1;
+}
+
+// What goes to stdout (the closing notice, the help) is part of the result: losing it is a failure.
+int with_output_checked(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << program_message("cannot write the standard output") << std::endl;
         return 1;
     }
+    return status;
 }
 
 }  // namespace
@@ -103,6 +127,7 @@ int main(int argc, char** argv) {
     CommandLine line;
     try {
         line = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+        check_output_files(line);
     } catch (const UsageError& error) {
         std::cerr << "kavorimentas: " << error.what() << '\n' << usage_text();
         return 2;
@@ -112,13 +137,15 @@ int main(int argc, char** argv) {
             std::cout << "Kavorimentas " KAVORIMENTAS_VERSION ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
-                         "waits and screen shots from FILE (- for standard input); see docs/headless.md.\n";
-            return 0;
+                         "waits and screen shots from FILE (- for standard input); see docs/headless.md.\n"
+                         "A wait in a script may last at most "
+                      << static_cast<long long>(longest_wait) << " seconds (7 days) of virtual time.\n";
+            return with_output_checked(0);
         case CommandLine::Action::version:
             std::cout << "kavorimentas " KAVORIMENTAS_VERSION "\n";
-            return 0;
+            return with_output_checked(0);
         case CommandLine::Action::play:
             break;
     }
-    return run(line);
+    return with_output_checked(run(line));
 }

@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/errors.h"
 
@@ -15,31 +18,33 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-[[noreturn]] void png_failed(png_structp, png_const_charp message) {
-    throw FatalError(std::string("PNG: ") + message);
-}
+// What libpng reports, to be told with the file's name.
+struct PngFailure {
+    std::string message;
+};
+
+[[noreturn]] void png_failed(png_structp, png_const_charp message) { throw PngFailure{message}; }
 
 void png_warned(png_structp, png_const_charp) {}
 
-}  // namespace
+[[noreturn]] void shot_failed(const std::filesystem::path& file, const std::string& why) {
+    throw FatalError(program_message("cannot write the shot " + file.string() + (why.empty() ? "" : " (" + why + ")")));
+}
 
-void write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& rgb) {
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-    if (!out) throw FatalError("cannot write the shot " + file.string());
-
+void write_rows(std::FILE* out, int width, int height, const std::vector<std::uint32_t>& rgb) {
     // libpng reports errors through the callback, which throws past libpng's C frames; the
     // structures are then freed below by the guard.
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
-    if (png == nullptr) throw FatalError("PNG: out of memory");
+    if (png == nullptr) throw PngFailure{"out of memory"};
     png_infop info = png_create_info_struct(png);
     struct Guard {
         png_structp& png;
         png_infop& info;
         ~Guard() { png_destroy_write_struct(&png, &info); }
     } guard{png, info};
-    if (info == nullptr) throw FatalError("PNG: out of memory");
+    if (info == nullptr) throw PngFailure{"out of memory"};
 
-    png_init_io(png, out.get());
+    png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -54,7 +59,21 @@ void write_png(const std::filesystem::path& file, int width, int height, const s
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
-    if (std::fflush(out.get()) != 0) throw FatalError("cannot write the shot " + file.string());
+}
+
+}  // namespace
+
+void write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& rgb) {
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+    if (!out) shot_failed(file, std::strerror(errno));
+    try {
+        write_rows(out.get(), width, height, rgb);
+    } catch (const PngFailure& failure) {
+        shot_failed(file, "PNG: " + failure.message);
+    }
+    const bool flushed = std::fflush(out.get()) == 0;
+    const bool closed = std::fclose(out.release()) == 0;
+    if (!flushed || !closed) shot_failed(file, std::strerror(errno));
 }
 
 }  // namespace kav

@@ -79,6 +79,11 @@ bool is_safe_shot_name(std::string_view name) {
            name.find('\0') == std::string_view::npos;
 }
 
+std::string shot_file_name(std::string_view name) {
+    if (name.ends_with(".png")) return std::string(name);
+    return std::string(name) + ".png";
+}
+
 std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number) {
     const std::vector<std::string_view> words = words_of(line);
     if (words.empty()) return std::nullopt;
@@ -91,6 +96,11 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_n
     if (command == "wait") {
         const std::optional<double> seconds = parse_seconds(argument);
         if (!seconds) bad_line(line_number, line, "bad number of seconds");
+        if (*seconds > longest_wait) {
+            bad_line(line_number, line,
+                     "a wait may last at most " + std::to_string(static_cast<long long>(longest_wait)) +
+                         " seconds (7 days)");
+        }
         return WaitCommand{*seconds};
     }
     if (command == "press") {
@@ -120,6 +130,7 @@ std::optional<ScriptCommand> ScriptReader::read_command() {
     std::string line;
     while (std::getline(in_, line)) {
         ++line_number_;
+        if (line_number_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (std::optional<ScriptCommand> command = parse_script_line(line, line_number_)) return command;
     }
     return std::nullopt;

@@ -26,14 +26,21 @@ struct ShotCommand {
 
 using ScriptCommand = std::variant<WaitCommand, PressCommand, ShotCommand>;
 
+// The longest wait a line may ask for: a week of virtual time, room for runs across midnight
+// and long soaks, while a run stays a matter of seconds of real time.
+inline constexpr double longest_wait = 7 * 24 * 3600.0;
+
 // Parses one line (without its line end). Blank and comment lines give nullopt. A line the
 // script cannot mean throws FatalError naming `line_number` and the line.
 std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number);
 
 // A shot name is used as a file name in the shots folder: no '/', not starting with '.'.
 bool is_safe_shot_name(std::string_view name);
+// The file a shot is written to: the name with ".png" added, unless it ends in ".png" already.
+std::string shot_file_name(std::string_view name);
 
-// Reads a script one command at a time, only as far as asked.
+// Reads a script one command at a time, only as far as asked. A UTF-8 byte-order mark at the
+// start (as some editors write) is skipped.
 class ScriptReader {
 public:
     explicit ScriptReader(std::istream& in) : in_(in) {}

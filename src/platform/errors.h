@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kav {
 
@@ -17,5 +18,11 @@ class FatalError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The program's own messages (not the game's) all start with its name, so that a message on a
+// terminal or in a log says where it comes from.
+inline std::string program_message(std::string_view text) {
+    return "kavorimentas: " + std::string(text);
+}
 
 }  // namespace kav

@@ -29,11 +29,20 @@ std::string font_dir(const std::string& dir) {
     return default_font_dir;
 }
 
-PsfFont read_font(const std::string& dir, const char* file) {
+// `height`: the glyph height the file's name promises; its width is always 8. A font of another
+// size would be cut or padded into the cells and come out garbled, so it is refused.
+PsfFont read_font(const std::string& dir, const char* file, int height) {
     const std::string path = dir + "/" + file;
     std::optional<PsfFont> font = read_psf_file(path);
+    if (font && (font->width != 8 || font->height != height)) {
+        throw FatalError(program_message("the console font " + path + " has glyphs of " +
+                                         std::to_string(font->width) + "x" + std::to_string(font->height) +
+                                         " pixels, not 8x" + std::to_string(height) + ". Install the fonts with "
+                                         "\"apt-get install console-data\", or set " +
+                                         font_dir_variable + " to a folder holding the right ones."));
+    }
     if (!font) {
-        throw FatalError("Cannot read the console font " + path +
+        throw FatalError(program_message("cannot read the console font ") + path +
                          " (missing or not a PSF font). Install the fonts with "
                          "\"apt-get install console-data\", or set " + font_dir_variable + " to a folder holding " +
                          large_font_file + ", " + cp850_font_file + " and " + cp865_font_file + ".");
@@ -141,9 +150,9 @@ Font<14> combine_small(const PsfFont& cp850_font, const PsfFont& cp865_font, con
 
 FontSet load_fonts(const std::string& dir) {
     const std::string folder = font_dir(dir);
-    const PsfFont large = read_font(folder, large_font_file);
-    const PsfFont cp850_small = read_font(folder, cp850_font_file);
-    const PsfFont cp865_small = read_font(folder, cp865_font_file);
+    const PsfFont large = read_font(folder, large_font_file, 16);
+    const PsfFont cp850_small = read_font(folder, cp850_font_file, 14);
+    const PsfFont cp865_small = read_font(folder, cp865_font_file, 14);
     FontSet fonts;
     fonts.large = combine_large(large);
     fonts.small = combine_small(cp850_small, cp865_small, large, fonts.large);

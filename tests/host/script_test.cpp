@@ -24,6 +24,7 @@ TEST(Script, ParsesCommandsCommentsAndBlankLines) {
         {"wait 0", WaitCommand{0}},
         {"  wait   2  # then look", WaitCommand{2}},
         {"wait 3\r", WaitCommand{3}},
+        {"wait 604800", WaitCommand{longest_wait}},
         {"press 5", PressCommand{key("5")}},
         {"press alt+e", PressCommand{key("alt+e")}},
         {"press #", PressCommand{key("#")}},
@@ -41,6 +42,7 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
     const std::string_view bad[] = {
         "jump 3", "wait", "wait soon", "wait -1", "wait 1 2", "press", "press nokey",
         "press alt+", "shot", "shot ../escape", "shot .hidden", "shot a/b", "Wait 1",
+        "wait 604800.001", "wait 1000000000000",
     };
     for (std::string_view line : bad) {
         try {
@@ -66,6 +68,19 @@ TEST(Script, ReaderReadsOneCommandAtATimeAndCountsLines) {
         EXPECT_NE(std::string(e.what()).find("line 5"), std::string::npos) << e.what();
     }
     EXPECT_EQ(reader.next(), std::nullopt);
+}
+
+TEST(Script, AByteOrderMarkIsSkippedOnlyAtTheStart) {
+    std::istringstream in("\xEF\xBB\xBFwait 1\n\xEF\xBB\xBFwait 2\n");
+    ScriptReader reader(in);
+    EXPECT_EQ(reader.next(), ScriptCommand(WaitCommand{1}));
+    EXPECT_THROW(reader.next(), FatalError) << "a mark inside the script is no command";
+}
+
+TEST(Script, AShotIsAPngFileOfItsName) {
+    EXPECT_EQ(shot_file_name("title"), "title.png");
+    EXPECT_EQ(shot_file_name("a.png"), "a.png");
+    EXPECT_EQ(shot_file_name("a.png.txt"), "a.png.txt.png");
 }
 
 TEST(Script, BadLineIsShownPrintably) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "host/headless_host.h"
+#include "host/sound_recorder.h"
 #include "host/tone_renderer.h"
 #include "host/wav_writer.h"
 #include "platform/display.h"
+#include "platform/errors.h"
 
 namespace kav {
 namespace {
@@ -46,11 +48,19 @@ int peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
     return p;
 }
 
-TEST(Wav, HeaderDescribesSixteenBitMonoPcm) {
-    const std::string wav = wav_bytes({1, -2, 300}, 44100);
-    ASSERT_EQ(wav.size(), 44u + 6u);
+std::filesystem::path scratch_file(const std::string& name) {
+    return std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()) + ".wav");
+}
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void expect_header(const std::string& wav, std::uint32_t data_bytes) {
+    ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
-    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(le32(wav, 4), 36 + data_bytes);
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
     EXPECT_EQ(le32(wav, 16), 16u);
     EXPECT_EQ(le16(wav, 20), 1);       // PCM
@@ -60,8 +70,123 @@ TEST(Wav, HeaderDescribesSixteenBitMonoPcm) {
     EXPECT_EQ(le16(wav, 32), 2);
     EXPECT_EQ(le16(wav, 34), 16);
     EXPECT_EQ(wav.substr(36, 4), "data");
-    EXPECT_EQ(le32(wav, 40), 6u);
+    EXPECT_EQ(le32(wav, 40), data_bytes);
+    EXPECT_EQ(wav.size(), 44u + data_bytes);
+}
+
+TEST(Wav, HeaderIsFinishedWithTheSizesOfAllSamplesWritten) {
+    const std::filesystem::path file = scratch_file("wav_header");
+    {
+        WavWriter writer(file, 44100);
+        expect_header(contents(file), 0);  // a valid empty file from the start
+        const std::vector<std::int16_t> first{1, -2}, second{300};
+        writer.write(first);
+        writer.write(second);
+        writer.finish();
+    }
+    const std::string wav = contents(file);
+    std::filesystem::remove(file);
+    expect_header(wav, 6);
     EXPECT_EQ(samples_of(wav), (std::vector<std::int16_t>{1, -2, 300}));
+}
+
+TEST(Wav, AtItsLimitTheFileIsFinishedAndTheWriteRefused) {
+    const std::filesystem::path file = scratch_file("wav_limit");
+    {
+        WavWriter writer(file, 44100, 10);  // room for five samples
+        const std::vector<std::int16_t> three{1, 2, 3}, four{4, 5, 6, 7};
+        writer.write(three);
+        try {
+            writer.write(four);
+            ADD_FAILURE() << "no error at the limit";
+        } catch (const FatalError& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("kavorimentas: the sound file ")) << message;
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_NE(message.find("full"), std::string::npos) << message;
+        }
+        EXPECT_FALSE(writer.is_open());
+        writer.write(three);  // nothing more is written, and nothing fails
+        writer.finish();
+    }
+    const std::string wav = contents(file);
+    std::filesystem::remove(file);
+    expect_header(wav, 10);
+    EXPECT_EQ(samples_of(wav), (std::vector<std::int16_t>{1, 2, 3, 4, 5}));
+    // The format's own limit: the RIFF size, 36 bytes more than the data, still fits 32 bits.
+    EXPECT_LE(WavWriter::format_limit + 36, 0xFFFFFFFFull);
+    EXPECT_EQ(WavWriter::format_limit % 2, 0u);
+}
+
+TEST(Wav, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
+    for (const std::string name : {"/dev/full", "/no/such/folder/sound.wav"}) {
+        try {
+            WavWriter writer(name, 44100);
+            ADD_FAILURE() << "accepted " << name;
+        } catch (const FatalError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("kavorimentas: cannot write the sound file " + name))
+                << e.what();
+        }
+    }
+}
+
+// The recorder writes the sound while the run goes on; what it writes is what rendering the
+// whole run's final tones at its end gives, sample for sample.
+TEST(SoundRecorder, WritingAsTheRunGoesOnGivesTheSameSamplesAsRenderingAtTheEnd) {
+    struct Event {
+        double at;  // the run's clock when it happens
+        enum { tone, silence } kind;
+        int hz = 0;
+        double start = 0, end = 0;
+    };
+    const double late = 0.0006;  // less than a ramp: a tone joined to the one before
+    const std::vector<Event> events = {
+        {0.10, Event::tone, 440, 0.10, 0.30},
+        {0.10, Event::tone, 880, 0.30, 0.50},           // back to back
+        {0.50 + late, Event::tone, 660, 0.50 + late, 0.70},  // a moment late
+        {0.60, Event::silence},                          // cuts the sounding tone
+        {0.80, Event::tone, 1000, 0.80, 1.00},
+        {0.80, Event::tone, 1200, 1.00, 1.20},
+        {0.90, Event::silence},                          // cuts one, forgets the next
+        {1.30, Event::tone, 300, 1.30, 2.30},            // sounds past the end of the run
+    };
+    const double run_end = 2.0;
+
+    const std::filesystem::path file = scratch_file("recorder");
+    {
+        SoundRecorder recorder(file);
+        std::size_t next = 0;
+        for (double now = 0; now < run_end; now += 0.013) {
+            for (; next < events.size() && events[next].at <= now; ++next) {
+                const Event& e = events[next];
+                if (e.kind == Event::tone) recorder.tone(e.hz, e.start, e.end);
+                else recorder.silence(e.at);
+            }
+            recorder.advance(now);
+        }
+        recorder.finish(run_end);
+    }
+    const std::vector<std::int16_t> streamed = samples_of(contents(file));
+    std::filesystem::remove(file);
+
+    // The tones as the run left them, rendered in one go.
+    struct Final { int hz; double start, end; };
+    std::vector<Final> tones;
+    for (const Event& e : events) {
+        if (e.kind == Event::tone) {
+            tones.push_back({e.hz, e.start, e.end});
+            continue;
+        }
+        std::erase_if(tones, [&](const Final& t) { return t.start >= e.at; });
+        for (Final& t : tones) t.end = std::min(t.end, e.at);
+    }
+    ToneRenderer renderer(SoundRecorder::sample_rate);
+    for (const Final& t : tones) renderer.add_tone(t.hz, renderer.position_of(t.start), renderer.position_of(t.end));
+    std::vector<std::int16_t> whole(static_cast<std::size_t>(renderer.position_of(2.3)));
+    renderer.render(whole.data(), whole.size());
+    ASSERT_EQ(streamed.size(), whole.size());
+    EXPECT_TRUE(streamed == whole);
+    EXPECT_GT(peak(streamed, static_cast<std::size_t>(0.2 * 44100), static_cast<std::size_t>(0.25 * 44100)), 0);
 }
 
 TEST(ToneRenderer, SquareWaveHasTheTonesPeriodAndVolume) {

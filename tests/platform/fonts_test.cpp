@@ -280,6 +280,37 @@ TEST(LoadFonts, AMissingOrBrokenFontGivesOneClearMessage) {
     }
 }
 
+TEST(LoadFonts, AFontOfTheWrongGlyphSizeIsRefused) {
+    const Rows blank = [](int, int) -> std::uint8_t { return 0; };
+    Bytes wide = psf2(256, 32, blank, nullptr);  // 32 bytes a glyph, read as 16 rows of 16 pixels
+    wide[24] = 16;
+    wide[28] = 16;
+    struct Case {
+        const char* file;
+        Bytes font;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"default8x16.psf.gz", psf2(256, 32, blank, nullptr), "8x32"},
+        {"default8x16.psf.gz", wide, "16x16"},
+        {"cp850-8x14.psf.gz", psf1(256, 16, blank, nullptr), "8x16"},
+    };
+    for (const Case& c : cases) {
+        const ScratchDir dir_scratch("kav_fonts_size");
+        const fs::path& dir = dir_scratch.path;
+        write_fixture_fonts(dir);
+        write_file(dir / c.file, c.font, true);
+        try {
+            load_fonts(dir.string());
+            ADD_FAILURE() << c.file << " " << c.size;
+        } catch (const FatalError& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with("kavorimentas: the console font " + (dir / c.file).string())) << message;
+            EXPECT_NE(message.find(std::string("glyphs of ") + c.size + " pixels"), std::string::npos) << message;
+        }
+    }
+}
+
 // The fonts the game really uses, where the system has them.
 class SystemFonts : public ::testing::Test {
 protected:

@@ -1,0 +1,140 @@
+// The headless program at its edges: long runs with a sound file, outputs that would destroy an
+// input, and failures that must not pass for success.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "support/process.h"
+
+namespace kav {
+namespace {
+
+using testing::quoted;
+using testing::read_file;
+using testing::run_shell;
+using testing::ScratchDir;
+
+const std::string binary = quoted(KAVORIMENTAS_BINARY);
+
+// The peak resident memory of a command, in KiB (the shell execs it, so the figure is its own).
+long peak_memory_kib(const std::string& command, const std::filesystem::path& dir) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        const std::string line = "exec " + command + " >/dev/null 2>&1 </dev/null";
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+}
+
+// Ten minutes of sound are 53 MB of samples: a run that held them (or held them twice) would
+// grow by that much; one that writes them as they come stays as small as a run without sound.
+TEST(Robustness, ALongRunWithASoundFileRunsInConstantMemory) {
+    ScratchDir dir("robust_long_wav");
+    std::ofstream(dir.path / "long.txt") << "wait 600\n";
+    const long without = peak_memory_kib(binary + " --headless --script long.txt", dir.path);
+    const long with = peak_memory_kib(binary + " --headless --script long.txt --wav long.wav", dir.path);
+    ASSERT_GT(without, 0);
+    ASSERT_GT(with, 0);
+    EXPECT_LT(with - without, 16 * 1024) << "peak " << with << " KiB with the sound file, " << without << " without";
+    const std::uintmax_t size = std::filesystem::file_size(dir.path / "long.wav");
+    EXPECT_GE(size, 44u + 600u * 44100u * 2u);
+    const std::string header = read_file(dir.path / "long.wav").substr(0, 44);
+    std::uint32_t data_size = 0;
+    for (int i = 3; i >= 0; --i) data_size = data_size << 8 | static_cast<std::uint8_t>(header[40 + i]);
+    EXPECT_EQ(data_size, size - 44) << "the header is finished with the true size";
+}
+
+TEST(Robustness, AnOutputThatIsAnInputOrAnotherOutputIsRefusedAndNothingIsWritten) {
+    ScratchDir dir("robust_same_file");
+    const std::string script = "wait 1\n";
+    std::filesystem::create_directories(dir.path / "sub");
+    std::filesystem::create_symlink("s.txt", dir.path / "link.txt");
+    const std::string cases[] = {
+        "--script s.txt --trace s.txt",
+        "--script s.txt --wav s.txt",
+        "--script s.txt --trace ./sub/../s.txt",
+        "--script s.txt --wav link.txt",                  // the same file under another name
+        "--script s.txt --trace out.txt --wav out.txt",   // two outputs, neither there yet
+        "--script s.txt --trace sub/../out.txt --wav ./out.txt",
+    };
+    for (const std::string& args : cases) {
+        std::ofstream(dir.path / "s.txt") << script;
+        const testing::RunResult r = run_shell(binary + " --headless " + args, dir.path);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_TRUE(r.err.starts_with("kavorimentas: ")) << args << ": " << r.err;
+        EXPECT_TRUE(r.err.find("--trace") != std::string::npos || r.err.find("--wav") != std::string::npos)
+            << args << ": " << r.err;
+        EXPECT_EQ(read_file(dir.path / "s.txt"), script) << args;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "out.txt")) << args;
+    }
+    // Devices destroy nothing: two outputs may both go to /dev/null.
+    EXPECT_EQ(run_shell(binary + " --headless --script s.txt --trace /dev/null --wav /dev/null", dir.path).status, 0);
+}
+
+TEST(Robustness, AShotThatWouldOverwriteTheScriptOrAnOutputEndsTheRun) {
+    ScratchDir dir("robust_shot_over_input");
+    const std::string script = "wait 1\nshot s\n";
+    std::ofstream(dir.path / "s.png") << script;
+    const testing::RunResult r = run_shell(binary + " --headless --script s.png --trace trace.txt", dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("would overwrite s.png"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(dir.path / "s.png"), script);
+    EXPECT_TRUE(read_file(dir.path / "trace.txt").ends_with(" exit 1\n"));
+}
+
+TEST(Robustness, FailuresToReadOrWriteAreErrorsNamingTheFile) {
+    ScratchDir dir("robust_failures");
+    std::filesystem::create_directories(dir.path / "folder");
+    std::ofstream(dir.path / "s.txt") << "wait 1\n";
+    struct Case {
+        std::string args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"--script folder", "folder"},
+        {"--script s.txt --trace /dev/full", "/dev/full"},
+        {"--script s.txt --wav /dev/full", "/dev/full"},
+        {"--script s.txt >/dev/full", "standard output"},
+    };
+    for (const Case& c : cases) {
+        const testing::RunResult r = run_shell(binary + " --headless " + c.args, dir.path);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.err.starts_with("kavorimentas: ")) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+TEST(Robustness, AWaitLongerThanTheLimitIsRefusedWithItsLine) {
+    ScratchDir dir("robust_wait_limit");
+    std::ofstream(dir.path / "s.txt") << "wait 1\nwait 1000000000000\n";
+    const testing::RunResult r = run_shell("timeout 60 " + binary + " --headless --script s.txt", dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("script line 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("at most 604800 seconds"), std::string::npos) << r.err;
+}
+
+TEST(Robustness, AScriptWithAByteOrderMarkRunsAndAShotNamedPngKeepsItsName) {
+    ScratchDir dir("robust_bom");
+    std::ofstream(dir.path / "s.txt") << "\xEF\xBB\xBFwait 1\nshot a.png\nshot b\n";
+    const testing::RunResult r = run_shell(binary + " --headless --script s.txt", dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "a.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "a.png.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "b.png"));
+}
+
+}  // namespace
+}  // namespace kav
