@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/command_line.h"
+#include "host/data_paths.h"
 #include "host/headless_host.h"
 #include "host/sdl_host.h"
 #include "match/game.h"
@@ -18,14 +19,6 @@
 namespace {
 
 using namespace kav;
-
-std::vector<std::filesystem::path> picture_path() {
-    std::vector<std::filesystem::path> path{std::filesystem::path("."), KAVORIMENTAS_DATA_DIR};
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) path.push_back(exe.parent_path());
-    return path;
-}
 
 // The files and streams of a headless run, alive as long as its host.
 struct HeadlessRun {
@@ -65,7 +58,7 @@ int play(Host& host) {
     try {
         PcOptions options;
         options.fonts = load_fonts();
-        options.picture_path = picture_path();
+        options.picture_path = picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
         Pc pc(host, std::move(options));
         Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
         game.run_program();
