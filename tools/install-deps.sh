@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run.
-# With --test it also installs what the test suite needs (X server, xdotool, ImageMagick).
-# Runs as root, or through sudo when the user is not root.
+# With --test it also installs what the test suite needs (X server, xdotool, ImageMagick) and
+# what the package checks need; with --package what building the Debian package needs.
+# Only packages that are missing are installed, so once everything is there this asks for no
+# password and takes a moment. Runs apt as root, or through sudo when the user is not root.
 set -euo pipefail
 
 run_as_root() {
@@ -13,10 +15,21 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libx11-dev
   console-data console-setup-linux
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick)
-fi
+package_tools=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db groff-base)
+case "${1:-}" in
+  --test) packages+=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick "${package_tools[@]}") ;;
+  --package) packages+=("${package_tools[@]}") ;;
+esac
 
-export DEBIAN_FRONTEND=noninteractive
-run_as_root apt-get update
-run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
+# One dpkg query for all of them; a package dpkg has never heard of prints no line.
+installed=" $(dpkg-query -W -f='${db:Status-Status}:${Package} ' "${packages[@]}" 2> /dev/null \
+  | tr ' ' '\n' | sed -n 's/^installed://p' | tr '\n' ' ') "
+missing=()
+for package in "${packages[@]}"; do
+  if [[ "$installed" != *" $package "* ]]; then missing+=("$package"); fi
+done
+if [ "${#missing[@]}" -eq 0 ]; then exit 0; fi
+
+echo "Installing: ${missing[*]}"
+run_as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             std::cout << "Kavorimentas " KAVORIMENTAS_VERSION ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
-                         "waits and screen shots from FILE (- for standard input); see docs/headless.md.\n";
+                         "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n";
             return 0;
         case CommandLine::Action::version:
             std::cout << "kavorimentas " KAVORIMENTAS_VERSION "\n";
