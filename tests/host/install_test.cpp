@@ -65,7 +65,10 @@ void expect_a_moved_tree_plays(const std::string& install, const fs::path& insta
     EXPECT_NE(damaged.err.find("in " + pictures.string() + ")"), std::string::npos) << damaged.err;
 }
 
-const std::string cmake_install = quoted(KAVORIMENTAS_CMAKE) + " --install " + quoted(KAVORIMENTAS_BUILD_DIR);
+// Named, the component of the install rules leaves the build's install_manifest.txt (the list an
+// uninstall goes by) as the player's own install wrote it.
+const std::string cmake_install =
+    quoted(KAVORIMENTAS_CMAKE) + " --install " + quoted(KAVORIMENTAS_BUILD_DIR) + " --component Unspecified";
 
 TEST(Install, APrefixGivenAtInstallTimeGivesATreeThatPlaysWhereverItIsMoved) {
     const ScratchDir scratch("install_prefix");
