@@ -37,7 +37,15 @@ for package in libsdl2-2.0-0 libpng16-16 console-data console-setup-linux; do
 done
 
 echo "== desktop-file-validate"
-desktop-file-validate "$root"/usr/share/applications/*.desktop
+desktop=$(ls "$root"/usr/share/applications/*.desktop)
+desktop-file-validate "$desktop"
+# The entry's program and icon are in the package.
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+[ -x "$root/usr/games/$exec_name" ] || fail "the menu entry starts '$exec_name', not in /usr/games"
+[ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon_name.png" ] || fail "no icon '$icon_name' for the menu entry"
+rsvg-convert -w 48 "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" -o "$scratch/svg.png" ||
+  fail "the scalable icon does not render"
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 

@@ -15,7 +15,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libx11-dev
   console-data console-setup-linux
 )
-package_tools=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db groff-base)
+package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
 case "${1:-}" in
   --test) packages+=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick "${package_tools[@]}") ;;
   --package) packages+=("${package_tools[@]}") ;;
