@@ -27,11 +27,14 @@ std::vector<fs::path> absolute_entries(std::string_view list) {
     return entries;
 }
 
-// $XDG_DATA_HOME is one folder; unset, empty or relative, it is ~/.local/share.
+// $XDG_DATA_HOME is one folder; unset, empty or relative, it is ~/.local/share (none without
+// an absolute home).
 std::vector<fs::path> user_data_folders(const DataPlaces& places) {
     const fs::path home_data(places.xdg_data_home);
     if (home_data.is_absolute()) return {home_data};
-    return absolute_entries(places.home.empty() ? "" : places.home + "/.local/share");
+    const fs::path home(places.home);
+    if (home.is_absolute()) return {home / ".local/share"};
+    return {};
 }
 
 // $XDG_DATA_DIRS, unset or empty, is /usr/local/share/:/usr/share/.
