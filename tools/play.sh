@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it and starts it in a window.
+# Installs what the game needs (only what is missing), builds it and starts it in a window.
+# Once everything is installed and built, a start asks for no password and takes a moment.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -DKAVORIMENTAS_TESTS=OFF
+# Configured once; later starts only bring the build up to date (tools/test.sh may have
+# configured the same folder with the tests on, which stays so).
+if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -DKAVORIMENTAS_TESTS=OFF; fi
 cmake --build build -j "$(nproc)" --target kavorimentas
 exec ./build/kavorimentas "$@"

@@ -19,3 +19,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # Random runs of the sanitizer build (about 30 s on two cores), then each fuzz target for 30 s.
 bash tools/soak.sh build-sanitize 100 1000
 bash tools/fuzz.sh 30
+
+# The Debian package, checked as installed (about half a minute).
+bash tools/check-package.sh

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/command_line.h"
+#include "host/data_paths.h"
 #include "host/headless_host.h"
 #include "host/output_files.h"
 #include "host/script.h"
@@ -20,14 +21,6 @@
 namespace {
 
 using namespace kav;
-
-std::vector<std::filesystem::path> picture_path() {
-    std::vector<std::filesystem::path> path{std::filesystem::path("."), KAVORIMENTAS_DATA_DIR};
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) path.push_back(exe.parent_path());
-    return path;
-}
 
 // The files and streams of a headless run, alive as long as its host.
 struct HeadlessRun {
@@ -74,7 +67,7 @@ int play(Host& host) {
     try {
         PcOptions options;
         options.fonts = load_fonts();
-        options.picture_path = picture_path();
+        options.picture_path = picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
         Pc pc(host, std::move(options));
         Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
         game.run_program();
@@ -137,7 +130,7 @@ int main(int argc, char** argv) {
             std::cout << "Kavorimentas " KAVORIMENTAS_VERSION ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
-                         "waits and screen shots from FILE (- for standard input); see docs/headless.md.\n"
+                         "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
                          "A wait in a script may last at most "
                       << static_cast<long long>(longest_wait) << " seconds (7 days) of virtual time.\n";
             return with_output_checked(0);

@@ -42,18 +42,45 @@ TEST(PictureFiles, MissingOrShortFileStopsTheProgramWithItsMessage) {
     }};
     int number = 0;
     for (const FileCase& c : cases) {
-        // The program also looks beside itself, so it runs as a copy in a folder of its own.
+        // A copy of the program in a tree of its own, without a data folder of its build and with
+        // empty data folders in the environment: it sees no pictures but these, whatever is
+        // installed on the machine.
         const ScratchDir scratch("screens_pictures_" + std::to_string(++number));
         const fs::path& dir = scratch.path;
-        fs::copy_file(KAVORIMENTAS_BINARY, dir / "kavorimentas");
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "empty");
+        fs::copy_file(KAVORIMENTAS_BINARY_WITHOUT_DATA_DIR, dir / "bin/kavorimentas");
         place(dir, "kavo1.zvk", c.kavo1);
         place(dir, "kavo2.zvk", c.kavo2);
-        const BinaryRun run = run_headless(dir / "kavorimentas", dir, "wait 5\npress enter\nwait 5\n");
+        std::ofstream(dir / "script.txt") << "wait 5\npress enter\nwait 5\n";
+        const std::string empty = quoted((dir / "empty").string());
+        const RunResult run = run_shell("XDG_DATA_HOME=" + empty + " XDG_DATA_DIRS=" + empty +
+                                            " bin/kavorimentas --headless --script script.txt --trace trace.txt",
+                                        dir);
+        const std::string trace = read_file(dir / "trace.txt");
         EXPECT_EQ(run.status, 1) << c.message;
-        EXPECT_EQ(run.stderr_text.rfind(c.message, 0), 0U) << run.stderr_text;
-        EXPECT_EQ(run.stdout_text, "") << c.message;
-        EXPECT_EQ(run.trace.find("mode "), std::string::npos) << "nothing is shown before: " << c.message;
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0U) << run.err;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_EQ(trace.find("mode "), std::string::npos) << "nothing is shown before: " << c.message;
     }
+}
+
+// The message of a missing picture names every folder searched, in the order searched.
+TEST(PictureFiles, TheMessageOfAMissingPictureListsTheFoldersSearched) {
+    const ScratchDir scratch("screens_pictures_folders");
+    const fs::path& dir = scratch.path;
+    fs::create_directories(dir / "bin");
+    fs::copy_file(KAVORIMENTAS_BINARY_WITHOUT_DATA_DIR, dir / "bin/kavorimentas");
+    std::ofstream(dir / "script.txt") << "wait 1\n";
+    const std::string base = dir.string();
+    const RunResult run = run_shell("XDG_DATA_HOME=" + quoted(base + "/home") + " XDG_DATA_DIRS=" +
+                                        quoted(base + "/one:" + base + "/two") +
+                                        " bin/kavorimentas --headless --script script.txt",
+                                    dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Datei nicht gefunden: kavo1.zvk (gesucht in: ., " + base + "/bin, " + base +
+                           "/share/games/kavorimentas, " + base + "/share/kavorimentas, " + base +
+                           "/home/kavorimentas, " + base + "/one/kavorimentas, " + base + "/two/kavorimentas)\n");
 }
 
 }  // namespace
