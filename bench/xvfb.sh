@@ -4,7 +4,7 @@
 # Sets: display, work. A script may set `game` to a process that is also to be stopped.
 work=$(mktemp -d)
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 3>"$work/displayfd" &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 3>"$work/displayfd" &
 xvfb=$!
 game=""
 cleanup() {

@@ -72,8 +72,10 @@ XServer::XServer(const std::filesystem::path& dir) : dir_(dir) {
         if (::freopen("/dev/null", "w", stdout) == nullptr || ::freopen("/dev/null", "w", stderr) == nullptr) {
             ::_exit(127);
         }
-        exec_in(dir, {"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1024x768x24",
-                      "-nolisten", "tcp"},
+        // -noreset: a server that resets when its last client leaves refuses connections for a
+        // moment, and the probe below is such a last client.
+        exec_in(dir, {"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-noreset", "-screen", "0",
+                      "1024x768x24", "-nolisten", "tcp"},
                 {});
     }
     ::close(pipe_fds[1]);
