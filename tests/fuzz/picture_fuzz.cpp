@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned width = word_at(store.bytes.data());
     const unsigned height = word_at(store.bytes.data() + 2);
     FUZZ_CHECK(width >= 1 && height >= 1);
-    FUZZ_CHECK(4 + 4 * ((width + 7) / 8) * height <= count);
+    // The picture may run past the file's data (the rest of the store stands in), never past the store.
+    FUZZ_CHECK(4 + 4 * ((width + 7) / 8) * height <= PictureStore::size);
 
     // Placing it reads only the store, and a picture that would leave the screen is refused.
     static Display display{FontSet{}};
