@@ -43,6 +43,10 @@ public:
 
     // Flushes the trace and writes the sound file; called once as the run ends.
     void finish();
+    // For a replay, which brings its own clock and input: moves the virtual clock on to `time`
+    // (never back), and writes the screen to the shots folder as NAME.png now.
+    void advance_clock(double time);
+    void take_shot(const std::string& name);
     // What console_output has received, for tests.
     const std::string& console() const;
 

@@ -5,11 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "host/command_line.h"
 #include "host/headless_host.h"
 #include "host/sdl_host.h"
+#include "host/session_recorder.h"
+#include "host/session_replay.h"
 #include "match/game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
@@ -30,12 +33,15 @@ std::vector<std::filesystem::path> picture_path() {
 // The files and streams of a headless run, alive as long as its host.
 struct HeadlessRun {
     std::ifstream script_file;
+    std::istringstream no_script;  // a replay brings its own input
     std::ofstream trace_file;
     std::unique_ptr<HeadlessHost> host;
 
     explicit HeadlessRun(const CommandLine& line) {
         std::istream* script = &std::cin;
-        if (line.script != "-") {
+        if (!line.replay_file.empty()) {
+            script = &no_script;
+        } else if (line.script != "-") {
             script_file.open(line.script);
             if (!script_file) throw FatalError("kavorimentas: cannot read the script " + line.script);
             script = &script_file;
@@ -80,8 +86,33 @@ int play(Host& host) {
     return 0;
 }
 
+// The recording is read whole before any output is opened, and no output may be the recording.
+int replay(const CommandLine& line) {
+    Recording recording = read_recording(line.replay_file);
+    for (const std::string& output : {line.trace_file, line.wav_file}) {
+        std::error_code error;
+        if (!output.empty() && std::filesystem::equivalent(output, line.replay_file, error)) {
+            throw FatalError("kavorimentas: " + output + " would overwrite the recording");
+        }
+    }
+    HeadlessRun run(line);
+    SessionReplay host(std::move(recording), *run.host, {line.shot_points, line.shots_dir, line.replay_file});
+    const int status = host.finish(play(host));
+    run.host->finish();
+    return status;
+}
+
+int record(SdlHost& window, const std::string& file) {
+    SessionRecorder recorder(window, file);
+    window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
+    const int status = recorder.finish(play(recorder));
+    window.set_screenshot_observer(nullptr);
+    return status;
+}
+
 int run(const CommandLine& line) {
     try {
+        if (line.headless && !line.replay_file.empty()) return replay(line);
         if (line.headless) {
             HeadlessRun run(line);
             const int status = play(*run.host);
@@ -89,6 +120,7 @@ int run(const CommandLine& line) {
             return status;
         }
         SdlHost host;
+        if (!line.record_file.empty()) return record(host, line.record_file);
         return play(host);
     } catch (const FatalError& error) {
         std::cout.flush();
@@ -112,7 +144,9 @@ int main(int argc, char** argv) {
             std::cout << "Kavorimentas " KAVORIMENTAS_VERSION ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
-                         "waits and screen shots from FILE (- for standard input); see docs/headless.md.\n";
+                         "waits and screen shots from FILE (- for standard input); see docs/headless.md.\n"
+                         "--record FILE writes down a session in the window, which --headless --replay FILE\n"
+                         "plays back exactly; see docs/recording.md. F12 in the window saves a screen shot.\n";
             return 0;
         case CommandLine::Action::version:
             std::cout << "kavorimentas " KAVORIMENTAS_VERSION "\n";
