@@ -283,6 +283,13 @@ int SessionReplay::finish(int status) {
         std::cerr << error.what() << std::endl;
         result = 1;
     }
+    // A shot asked for but never taken is a missing output, not a success.
+    for (std::size_t i = 0; i < options_.shot_points.size() && !failed_; ++i) {
+        if (points_taken_[i]) continue;
+        std::cerr << "kavorimentas: no shot " << options_.shot_points[i].name << ".png: the replay never came there"
+                  << std::endl;
+        result = 1;
+    }
     return result;
 }
 

@@ -206,6 +206,15 @@ TEST_F(SessionReplay, StopsWhereADamagedRecordingPartsFromTheGame) {
     EXPECT_NE(changed.trace.find(" key 27\n"), std::string::npos);
 }
 
+TEST_F(SessionReplay, SaysSoWhenAShotPointIsNeverReached) {
+    const Replayed run = replay(dir_->path / "beyond", run_->recording, "--shot-at key:100000 --shot-at time:99999");
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_EQ(run.result.err,
+              "kavorimentas: no shot key-100000.png: the replay never came there\n"
+              "kavorimentas: no shot time-99999.png: the replay never came there\n");
+    EXPECT_EQ(run.trace, plain_->trace);
+}
+
 TEST_F(SessionReplay, NeverWritesOverTheRecording) {
     const fs::path dir = dir_->path / "overwrite";
     fs::create_directories(dir);
