@@ -97,7 +97,14 @@ int replay(const CommandLine& line) {
     }
     HeadlessRun run(line);
     SessionReplay host(std::move(recording), *run.host, {line.shot_points, line.shots_dir, line.replay_file});
-    const int status = host.finish(play(host));
+    int status = 1;
+    // Parting from the recording can also show where the failure's own end is traced; the
+    // sound file is written all the same.
+    try {
+        status = host.finish(play(host));
+    } catch (const FatalError& error) {
+        std::cerr << error.what() << std::endl;
+    }
     run.host->finish();
     return status;
 }

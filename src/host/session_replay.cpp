@@ -144,9 +144,15 @@ void SessionReplay::take_shot(const std::string& name) {
     const std::filesystem::path file = dir / (name + ".png");
     std::error_code error;
     if (!options_.recording_file.empty() && std::filesystem::equivalent(file, options_.recording_file, error)) {
+        failed_ = true;
         throw FatalError("kavorimentas: the shot " + file.string() + " would overwrite the recording");
     }
-    outputs_.take_shot(name);
+    try {
+        outputs_.take_shot(name);
+    } catch (const FatalError&) {
+        failed_ = true;  // the run ends with this error; the recording is not to blame
+        throw;
+    }
 }
 
 void SessionReplay::advance_clock(double time) {

@@ -224,6 +224,7 @@ TEST_F(SessionReplay, NeverWritesOverTheRecording) {
             run_shell(quoted(KAVORIMENTAS_BINARY) + " --headless --replay final.png " + args, dir);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_NE(r.err.find("would overwrite the recording"), std::string::npos) << args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
         EXPECT_EQ(read_file(dir / "final.png"), run_->recording) << args;
     }
 }
