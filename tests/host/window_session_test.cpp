@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,35 @@ TEST(WindowSession, RecordedWithRealKeysReplaysHeadlessToTheSameScreens) {
     const testing::BinaryRun headless =
         testing::run_headless(KAVORIMENTAS_BINARY, dir.path / "headless", "wait 3\nshot title\n");
     EXPECT_EQ(read_file(headless.shots / "title.png"), read_file(pictures / (shots.front() + ".png")));
+}
+
+// Killed without warning, the program leaves a recording of whole lines, which replays up to
+// its end and then says where it stops.
+TEST(WindowSession, AKilledRecordingIsGoodUpToItsLastLine) {
+    testing::ScratchDir dir("window_session_killed");
+    if (const auto missing = testing::missing_window_tools(dir.path)) GTEST_SKIP() << *missing;
+    const testing::XServer server(dir.path);
+    ASSERT_TRUE(server.ready()) << "the X server did not start";
+    const fs::path recording_file = dir.path / "session.rec";
+    Background game({KAVORIMENTAS_BINARY, "--record", recording_file.string()},
+                    testing::window_environment(server, dir.path / "sound.raw"), dir.path);
+    ASSERT_TRUE(eventually([&] { return count_of(lines_of(read_file(recording_file)), "trace mode title") == 1; }));
+    std::this_thread::sleep_for(1s);
+    ::kill(game.pid(), SIGKILL);
+    ASSERT_TRUE(game.wait_for_end(5s));
+
+    const std::string recording = read_file(recording_file);
+    ASSERT_FALSE(recording.empty());
+    EXPECT_EQ(recording.back(), '\n');
+    const std::string last_line = std::to_string(std::count(recording.begin(), recording.end(), '\n') + 1);
+    const testing::RunResult replay =
+        testing::run_shell(quoted(KAVORIMENTAS_BINARY) + " --headless --replay session.rec --shots .", dir.path);
+    EXPECT_EQ(replay.status, 1);
+    EXPECT_NE(replay.err.find("the replay parted from session.rec at line " + last_line +
+                              ": the recording ends there, but the game "),
+              std::string::npos)
+        << replay.err;
+    EXPECT_TRUE(fs::exists(dir.path / "final.png")) << "the screen where it stopped";
 }
 
 }  // namespace
