@@ -20,7 +20,19 @@ std::string* value_slot(CommandLine& line, std::string_view option) {
     if (option == "--shots") return &line.shots_dir;
     if (option == "--trace") return &line.trace_file;
     if (option == "--wav") return &line.wav_file;
+    if (option == "--replay") return &line.replay_file;
     return nullptr;
+}
+
+// Recording in the window, replaying headless: which options go together.
+void check_session_options(const CommandLine& line, bool script_given, bool start_or_locks_given) {
+    const bool replay = !line.replay_file.empty();
+    if (!line.record_file.empty() && line.headless) {
+        throw UsageError("--record is for the window; a headless run is repeatable as it is");
+    }
+    if (replay && script_given) throw UsageError("--replay takes the place of --script");
+    if (replay && start_or_locks_given) throw UsageError("a replay takes --start-time and --locks from the recording");
+    if (!line.shot_points.empty() && !replay) throw UsageError("--shot-at needs --replay");
 }
 
 }  // namespace
@@ -54,6 +66,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     CommandLine line;
     bool script_given = false;
     bool headless_option_given = false;
+    bool start_or_locks_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view option = args[i];
         std::optional<std::string_view> inline_value;
@@ -82,26 +95,43 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
             if (!time) throw UsageError("--start-time wants HH:MM:SS, not '" + std::string(text) + "'");
             line.start_time_of_day = *time;
             headless_option_given = true;
+            start_or_locks_given = true;
         } else if (option == "--locks") {
             const std::string_view text = value();
             const std::optional<LockState> locks = parse_locks(text);
             if (!locks) throw UsageError("--locks wants a list of caps, num, scroll, not '" + std::string(text) + "'");
             line.locks = *locks;
             headless_option_given = true;
+            start_or_locks_given = true;
+        } else if (option == "--record") {
+            line.record_file = std::string(value());
+        } else if (option == "--shot-at") {
+            const std::string_view text = value();
+            const std::optional<ShotPoint> point = parse_shot_point(text);
+            if (!point) throw UsageError("--shot-at wants key:N or time:SECONDS, not '" + std::string(text) + "'");
+            line.shot_points.push_back(*point);
+            headless_option_given = true;
         } else {
             throw UsageError("unknown argument '" + std::string(args[i]) + "'");
         }
     }
     if (line.action != CommandLine::Action::play) return line;
-    if (line.headless && !script_given) throw UsageError("--headless needs --script FILE");
-    if (!line.headless && headless_option_given) throw UsageError("--script, --start-time, --shots, --trace, --wav and --locks need --headless");
+    check_session_options(line, script_given, start_or_locks_given);
+    if (line.headless && !script_given && line.replay_file.empty()) {
+        throw UsageError("--headless needs --script FILE or --replay FILE");
+    }
+    if (!line.headless && headless_option_given) {
+        throw UsageError("--script, --replay, --shot-at, --start-time, --shots, --trace, --wav and --locks need --headless");
+    }
     return line;
 }
 
 std::string usage_text() {
-    return "usage: kavorimentas [--help] [--version]\n"
+    return "usage: kavorimentas [--help] [--version] [--record FILE]\n"
            "       kavorimentas --headless --script FILE [--start-time HH:MM:SS] [--shots DIR]\n"
-           "                    [--trace FILE] [--wav FILE] [--locks caps,num,scroll]\n";
+           "                    [--trace FILE] [--wav FILE] [--locks caps,num,scroll]\n"
+           "       kavorimentas --headless --replay FILE [--shot-at key:N|time:S]... [--shots DIR]\n"
+           "                    [--trace FILE] [--wav FILE]\n";
 }
 
 }  // namespace kav

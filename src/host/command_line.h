@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/shot_point.h"
 #include "platform/host.h"
 
 namespace kav {
@@ -21,6 +22,9 @@ struct CommandLine {
     std::string trace_file;
     std::string wav_file;
     LockState locks;
+    std::string record_file;                  // --record: the window's session, written as it goes
+    std::string replay_file;                  // --replay: a headless run driven by a recording
+    std::vector<ShotPoint> shot_points;       // --shot-at, in a replay
 };
 
 // Arguments the program cannot mean; main prints the usage and exits with status 2.

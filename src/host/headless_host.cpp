@@ -181,6 +181,9 @@ void HeadlessHost::finish() {
     if (impl_->sound) impl_->sound->finish(impl_->now);
 }
 
+void HeadlessHost::advance_clock(double time) { impl_->now = std::max(impl_->now, time); }
+void HeadlessHost::take_shot(const std::string& name) { impl_->take_shot(name); }
+
 const std::string& HeadlessHost::console() const { return impl_->console; }
 
 }  // namespace kav

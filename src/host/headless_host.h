@@ -49,6 +49,10 @@ public:
     // Flushes the trace and finishes the sound file; called once as the run ends. Throws
     // FatalError when either cannot be written.
     void finish();
+    // For a replay, which brings its own clock and input: moves the virtual clock on to `time`
+    // (never back), and writes the screen to the shots folder as NAME.png now.
+    void advance_clock(double time);
+    void take_shot(const std::string& name);
     // What console_output has received, for tests.
     const std::string& console() const;
 

@@ -5,15 +5,18 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
+#include "game/game.h"
 #include "host/command_line.h"
 #include "host/data_paths.h"
 #include "host/headless_host.h"
 #include "host/output_files.h"
 #include "host/script.h"
 #include "host/sdl_host.h"
-#include "game/game.h"
+#include "host/session_recorder.h"
+#include "host/session_replay.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
@@ -25,12 +28,15 @@ using namespace kav;
 // The files and streams of a headless run, alive as long as its host.
 struct HeadlessRun {
     std::ifstream script_file;
+    std::istringstream no_script;  // a replay brings its own input
     std::ofstream trace_file;
     std::unique_ptr<HeadlessHost> host;
 
     explicit HeadlessRun(const CommandLine& line) {
         std::istream* script = &std::cin;
-        if (line.script != "-") {
+        if (!line.replay_file.empty()) {
+            script = &no_script;
+        } else if (line.script != "-") {
             // A folder opens like a file on Linux and then reads as empty: a run of nothing.
             if (std::filesystem::is_directory(line.script)) {
                 throw FatalError(program_message("the script " + line.script + " is a folder"));
@@ -82,8 +88,40 @@ int play(Host& host) {
     return 0;
 }
 
+// The recording is read whole before any output is opened, and no output may be the recording.
+int replay(const CommandLine& line) {
+    Recording recording = read_recording(line.replay_file);
+    for (const std::string& output : {line.trace_file, line.wav_file}) {
+        std::error_code error;
+        if (!output.empty() && std::filesystem::equivalent(output, line.replay_file, error)) {
+            throw FatalError("kavorimentas: " + output + " would overwrite the recording");
+        }
+    }
+    HeadlessRun run(line);
+    SessionReplay host(std::move(recording), *run.host, {line.shot_points, line.shots_dir, line.replay_file});
+    int status = 1;
+    // Parting from the recording can also show where the failure's own end is traced; the
+    // sound file is written all the same.
+    try {
+        status = host.finish(play(host));
+    } catch (const FatalError& error) {
+        std::cerr << error.what() << std::endl;
+    }
+    run.host->finish();
+    return status;
+}
+
+int record(SdlHost& window, const std::string& file) {
+    SessionRecorder recorder(window, file);
+    window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
+    const int status = recorder.finish(play(recorder));
+    window.set_screenshot_observer(nullptr);
+    return status;
+}
+
 int run(const CommandLine& line) {
     try {
+        if (line.headless && !line.replay_file.empty()) return replay(line);
         if (line.headless) {
             HeadlessRun run(line);
             const int status = play(*run.host);
@@ -91,6 +129,7 @@ int run(const CommandLine& line) {
             return status;
         }
         SdlHost host;
+        if (!line.record_file.empty()) return record(host, line.record_file);
         return play(host);
     } catch (const FatalError& error) {
         report(error.what());
@@ -132,7 +171,9 @@ int main(int argc, char** argv) {
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
                          "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
                          "A wait in a script may last at most "
-                      << static_cast<long long>(longest_wait) << " seconds (7 days) of virtual time.\n";
+                      << static_cast<long long>(longest_wait) << " seconds (7 days) of virtual time.\n"
+                      << "--record FILE writes down a session in the window, which --headless --replay FILE\n"
+                         "plays back exactly. F12 in the window saves a screen shot.\n";
             return with_output_checked(0);
         case CommandLine::Action::version:
             std::cout << "kavorimentas " KAVORIMENTAS_VERSION "\n";

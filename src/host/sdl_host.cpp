@@ -14,6 +14,8 @@
 #include "host/sdl_audio.h"
 #include "host/sdl_keyboard.h"
 #include "host/sdl_screen.h"
+#include "host/screenshot_folder.h"
+#include "host/window_screenshot.h"
 #include "host/x11_locks.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -61,6 +63,8 @@ struct SdlHost::Impl {
     double dirty_since = 0.0;  // when the screen first changed after the last present
     double last_present = -1.0;
     PresentObserver present_observer;
+    ScreenshotObserver screenshot_observer;
+    double title_notice_until = -1.0;  // the title names the last shot until then
 
     bool delivered = false;  // something reached the platform since the wait began
 
@@ -91,7 +95,14 @@ struct SdlHost::Impl {
         }
         keyboard.other_event();
         switch (event.type) {
-            case SDL_KEYDOWN: key_down(event.key); break;
+            case SDL_KEYDOWN:
+                // F12, like F11, belongs to the host: the screen shot.
+                if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+                    if (event.key.repeat == 0) screenshot();
+                    break;
+                }
+                key_down(event.key);
+                break;
             case SDL_QUIT:
                 delivered = true;
                 if (input != nullptr) input->close_requested();
@@ -107,6 +118,24 @@ struct SdlHost::Impl {
                 break;
             default: break;
         }
+    }
+
+    void screenshot() {
+        if (display == nullptr) return;
+        try {
+            const std::filesystem::path file = save_screenshot(*display, screenshot_folder(), std::time(nullptr));
+            screen.set_title(("Kavorimentas: saved " + file.string()).c_str());
+            title_notice_until = now() + 2.0;
+            if (screenshot_observer) screenshot_observer(file);
+        } catch (const FatalError& error) {
+            std::cerr << error.what() << std::endl;
+        }
+    }
+
+    void restore_title() {
+        if (title_notice_until < 0 || now() < title_notice_until) return;
+        title_notice_until = -1.0;
+        screen.set_title("Kavorimentas");
     }
 
     void drain_events() {
@@ -180,6 +209,7 @@ double SdlHost::start_time_of_day() { return impl_->start_of_day; }
 
 void SdlHost::poll() {
     if (impl_->screen.is_open()) impl_->drain_events();
+    impl_->restore_title();
     // While the program is busy, a picture goes out only once it has been drawing for a whole
     // refresh without waiting: a short sequence of steps (a stone, a line of text) is shown
     // complete by the wait that follows it, never half drawn.
@@ -204,6 +234,7 @@ void SdlHost::wait_until(double deadline) {
         impl_->drain_events();
     }
     if (impl_->dirty) impl_->present();
+    impl_->restore_title();
 }
 
 void SdlHost::screen_changed() {
@@ -238,6 +269,10 @@ void SdlHost::console_output(std::string_view utf8) {
 }
 
 void SdlHost::trace(std::string_view) {}
+
+void SdlHost::set_screenshot_observer(ScreenshotObserver observer) {
+    impl_->screenshot_observer = std::move(observer);
+}
 
 void SdlHost::set_present_observer(PresentObserver observer) { impl_->present_observer = std::move(observer); }
 

@@ -2,6 +2,7 @@
 // The window host: the screen in an SDL window, the speaker on the sound card, the keyboard
 // with its lock states. Everything of SDL and X11 stays behind this class.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,10 @@ public:
     // clock, on the thread that runs the game. Unset (the default), presenting costs nothing more.
     using PresentObserver = std::function<void(double presented_at)>;
     void set_present_observer(PresentObserver observer);
+
+    // Called with the file of each screen shot F12 has saved, inside poll() or wait_until().
+    using ScreenshotObserver = std::function<void(const std::filesystem::path& file)>;
+    void set_screenshot_observer(ScreenshotObserver observer);
 
 private:
     struct Impl;

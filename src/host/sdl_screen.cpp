@@ -107,6 +107,10 @@ void SdlScreen::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlScreen::set_title(const char* title) {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
+}
+
 Uint32 SdlScreen::window_id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
 
 }  // namespace kav

@@ -22,6 +22,7 @@ public:
     // Opens the window if needed, converts `display` and presents it.
     void present(const Display& display);
     void toggle_fullscreen();
+    void set_title(const char* title);
     Uint32 window_id() const;
     // Seconds between two refreshes of the screen the window is on.
     double refresh_period() const { return refresh_period_; }

@@ -42,12 +42,36 @@ TEST(CommandLine, BadArgumentsAreUsageErrors) {
         {"--headless", "--script", "a", "--start-time", "12:00"},
         {"--headless", "--script", "a", "--locks", "caps,shift"},
         {"--headless", "--script", "a", "--locks", "caps,"},
+        {"--replay", "r.rec"},                             // replay without --headless
+        {"--headless", "--record", "r.rec", "--script", "a"},
+        {"--headless", "--replay", "r.rec", "--script", "a"},
+        {"--headless", "--replay", "r.rec", "--start-time", "12:00:00"},
+        {"--headless", "--replay", "r.rec", "--locks", "caps"},
+        {"--headless", "--script", "a", "--shot-at", "key:3"},
+        {"--record", "r.rec", "--trace", "t.txt"},
+        {"--headless", "--replay", "r.rec", "--shot-at", "key:0"},
+        {"--headless", "--replay", "r.rec", "--shot-at", "3"},
+        {"--headless", "--replay", "r.rec", "--shot-at", "time:-1"},
+        {"--headless", "--replay", "r.rec", "--shot-at", "time:1e3"},
+        {"--headless", "--replay", "r.rec", "--shot-at", "time:../x"},
     };
     for (const auto& args : bad) {
         std::string joined;
         for (auto a : args) joined += std::string(a) + " ";
         EXPECT_THROW(parse(args), UsageError) << joined;
     }
+}
+
+TEST(CommandLine, RecordingInTheWindowReplayingHeadless) {
+    EXPECT_EQ(parse({"--record", "s.rec"}).record_file, "s.rec");
+    EXPECT_FALSE(parse({"--record", "s.rec"}).headless);
+    const CommandLine replay = parse({"--headless", "--replay", "s.rec", "--shot-at", "key:12", "--shot-at=time:2.50",
+                                      "--shots", "out", "--trace", "t.txt", "--wav", "s.wav"});
+    EXPECT_EQ(replay.replay_file, "s.rec");
+    ASSERT_EQ(replay.shot_points.size(), 2u);
+    EXPECT_EQ(replay.shot_points[0], (ShotPoint{ShotPoint::Kind::key, 12, 0, "key-12"}));
+    EXPECT_EQ(replay.shot_points[1], (ShotPoint{ShotPoint::Kind::time, 0, 2.5, "time-2.50"}));
+    EXPECT_EQ(replay.shots_dir, "out");
 }
 
 TEST(CommandLine, TimesOfDayAndLockLists) {
