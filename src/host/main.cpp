@@ -11,6 +11,7 @@
 #include "host/headless_host.h"
 #include "host/sdl_host.h"
 #include "game/game.h"
+#include "game/version.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
@@ -109,13 +110,13 @@ int main(int argc, char** argv) {
     }
     switch (line.action) {
         case CommandLine::Action::help:
-            std::cout << "Kavorimentas " KAVORIMENTAS_VERSION ": noughts and crosses against the computer.\n\n"
+            std::cout << "Kavorimentas " << game_version << ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
                          "waits and screen shots from FILE (- for standard input); see docs/headless.md.\n";
             return 0;
         case CommandLine::Action::version:
-            std::cout << "kavorimentas " KAVORIMENTAS_VERSION "\n";
+            std::cout << "kavorimentas " << game_version << "\n";
             return 0;
         case CommandLine::Action::play:
             break;
