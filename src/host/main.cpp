@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/version.h"
 #include "host/command_line.h"
 #include "host/data_paths.h"
 #include "host/headless_host.h"
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     }
     switch (line.action) {
         case CommandLine::Action::help:
-            std::cout << "Kavorimentas " KAVORIMENTAS_VERSION ": noughts and crosses against the computer.\n\n"
+            std::cout << "Kavorimentas " << game_version << ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
                          "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
                          "plays back exactly. F12 in the window saves a screen shot.\n";
             return with_output_checked(0);
         case CommandLine::Action::version:
-            std::cout << "kavorimentas " KAVORIMENTAS_VERSION "\n";
+            std::cout << "kavorimentas " << game_version << "\n";
             return with_output_checked(0);
         case CommandLine::Action::play:
             break;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "game/version.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -49,7 +50,7 @@ void SessionRecorder::start() {
     out_->flush();
     if (!*out_) throw FatalError("kavorimentas: cannot write the recording " + name_);
     lines_ = 1;
-    put(text_entry(Kind::program, KAVORIMENTAS_VERSION));
+    put(text_entry(Kind::program, game_version));
 }
 
 // One whole line, flushed at once: what is in the file is complete up to its last line end.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "game/version.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -91,9 +92,9 @@ SessionReplay::SessionReplay(Recording recording, HeadlessHost& outputs, ReplayO
         if (kind == Kind::key || kind == Kind::close) last_input_ = i;
     }
     points_taken_.assign(options_.shot_points.size(), false);
-    if (!recording_.program.empty() && recording_.program != KAVORIMENTAS_VERSION) {
+    if (!recording_.program.empty() && recording_.program != game_version) {
         std::cerr << "kavorimentas: " << recording_.name << " was made by version " << recording_.program
-                  << ", this is " << KAVORIMENTAS_VERSION << "; the replay may part from it" << std::endl;
+                  << ", this is " << game_version << "; the replay may part from it" << std::endl;
     }
 }
 

@@ -88,7 +88,10 @@ std::string Display::print_text(std::string_view cp437, bool line_end) { return 
 
 std::string Display::print_number(int n, bool line_end) {
     const long long value = n;
-    const std::string text = (value < 0 ? "-" : " ") + std::to_string(std::llabs(value)) + " ";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal + std::string here.
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += std::to_string(std::llabs(value));
+    text += ' ';
     return state_->print(text, line_end);
 }
 

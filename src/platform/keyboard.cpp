@@ -6,15 +6,15 @@ namespace kav {
 
 namespace {
 
-// The status byte's bits, as the BIOS keeps them.
-constexpr std::uint8_t right_shift_bit = 0x01;
-constexpr std::uint8_t left_shift_bit = 0x02;
-constexpr std::uint8_t ctrl_bit = 0x04;
-constexpr std::uint8_t alt_bit = 0x08;
-constexpr std::uint8_t scroll_bit = 0x10;
-constexpr std::uint8_t num_bit = 0x20;
-constexpr std::uint8_t caps_bit = 0x40;
-constexpr std::uint8_t insert_bit = 0x80;
+// Short names for the status byte's bits.
+constexpr std::uint8_t right_shift_bit = key_flag::right_shift;
+constexpr std::uint8_t left_shift_bit = key_flag::left_shift;
+constexpr std::uint8_t ctrl_bit = key_flag::ctrl;
+constexpr std::uint8_t alt_bit = key_flag::alt;
+constexpr std::uint8_t scroll_bit = key_flag::scroll_lock;
+constexpr std::uint8_t num_bit = key_flag::num_lock;
+constexpr std::uint8_t caps_bit = key_flag::caps_lock;
+constexpr std::uint8_t insert_bit = key_flag::insert;
 constexpr std::uint8_t shift_bits = left_shift_bit | right_shift_bit;
 constexpr std::uint8_t held_bits = shift_bits | ctrl_bit | alt_bit;
 constexpr std::uint8_t lock_bits = caps_bit | num_bit | scroll_bit;

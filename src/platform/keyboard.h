@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/key_codes.h"
 
 namespace kav {
-
-// What read_key gives: empty, one code page 437 character, or "\0" followed by a scan code.
-using KeyText = std::string;
 
 namespace scan_code {
 inline constexpr std::uint8_t ctrl = 0x1D;

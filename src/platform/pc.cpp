@@ -139,6 +139,11 @@ void Pc::locate(int column) {
     impl_->display.locate(column);
 }
 
+int Pc::text_colour() {
+    impl_->begin_step();
+    return impl_->display.text_colour();
+}
+
 int Pc::cursor_column() {
     impl_->begin_step();
     return impl_->display.cursor_column();

@@ -28,7 +28,7 @@ void print_at(Pc& pc, int row, int column, std::string_view cp437, int colour) {
 }
 
 void set_text_background(Pc& pc, int background) {
-    pc.set_text_colour(pc.display().text_colour(), background);
+    pc.set_text_colour(pc.text_colour(), background);
 }
 
 void restore_title_screen(Game& game) {

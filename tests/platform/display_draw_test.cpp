@@ -38,6 +38,24 @@ TEST(DisplayCircle, RadiusSixHasTheSizeOfItsMode) {
     }
 }
 
+// In the title mode a circle is an ellipse whose vertical radius is the radius times 187/256,
+// rounded to the nearest whole pixel (radius 6 alone cannot tell rounding from cutting off).
+TEST(DisplayCircle, TitleModeVerticalRadiusIsRoundedForEveryRadius) {
+    struct Case {
+        int radius, vertical;
+    };
+    // 187/256 of 1, 2, 4, 6, 10, 30, 60, 100: 0.73, 1.46, 2.92, 4.38, 7.30, 21.91, 43.83, 73.05.
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{4, 3}, Case{6, 4}, Case{10, 7}, Case{30, 22}, Case{60, 44},
+                         Case{100, 73}}) {
+        Display display = screen(ScreenMode::title);
+        display.draw_circle(300, 175, c.radius, 12);
+        const auto extent = extent_of(pixels_of(display, 12));
+        EXPECT_EQ(extent.width(), 2 * c.radius + 1) << "radius " << c.radius;
+        EXPECT_EQ(extent.height(), 2 * c.vertical + 1) << "radius " << c.radius;
+        EXPECT_EQ(extent.top + extent.bottom, 350) << "radius " << c.radius;
+    }
+}
+
 TEST(DisplayCircle, SmallCirclesHaveTheirMidpointPixels) {
     Display display = screen(ScreenMode::game);
     display.draw_circle(3, 3, 2, 9);
