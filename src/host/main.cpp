@@ -89,7 +89,8 @@ int run(const CommandLine& line) {
             return status;
         }
         SdlHost host;
-        return play(host);
+        const int status = play(host);
+        return host.failed() ? 1 : status;
     } catch (const FatalError& error) {
         std::cout.flush();
         std::cerr << error.what() << std::endl;
