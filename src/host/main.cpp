@@ -130,8 +130,9 @@ int run(const CommandLine& line) {
             return status;
         }
         SdlHost host;
-        if (!line.record_file.empty()) return record(host, line.record_file);
-        return play(host);
+        // An X error or a lost connection ends the game its normal way, and the run as a failure.
+        const int status = line.record_file.empty() ? play(host) : record(host, line.record_file);
+        return host.failed() ? 1 : status;
     } catch (const FatalError& error) {
         report(error.what());
     } catch (const std::bad_alloc&) {

@@ -11,11 +11,14 @@
 #include <string>
 #include <utility>
 
+#include "host/exit_signals.h"
+#include "host/last_resort.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_keyboard.h"
 #include "host/sdl_screen.h"
 #include "host/screenshot_folder.h"
 #include "host/window_screenshot.h"
+#include "host/x11_errors.h"
 #include "host/x11_locks.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -49,6 +52,8 @@ double local_time_of_day() {
 }  // namespace
 
 struct SdlHost::Impl {
+    // First of all, so that no signal finds the keyboard taken over and no one to give it back.
+    ExitSignals signals;
     Clock::time_point start = Clock::now();
     double start_of_day = local_time_of_day();
     HostInput* input = nullptr;
@@ -56,6 +61,10 @@ struct SdlHost::Impl {
     SdlScreen screen;
     std::optional<SdlAudio> audio;
     std::unique_ptr<X11Locks> x11;
+    // A connection of its own for giving the keyboard back from a signal handler.
+    std::unique_ptr<X11Locks> x11_last_resort;
+    bool window_kept_going = false;  // a lost connection no longer ends the program at once
+    bool ending = false;             // a close request for a signal or X failure has been made
     SdlKeyboard keyboard{[this](const KeyEvent& key) { deliver(key); }};
     LockState locks_at_start;
     std::optional<LockState> locks_set;  // what the program last set the keyboard to
@@ -69,6 +78,25 @@ struct SdlHost::Impl {
     bool delivered = false;  // something reached the platform since the wait began
 
     double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    // A signal to end, or a failure of the X server, ends the program as closing the window does.
+    void notice_ways_out() {
+        if (ending || input == nullptr) return;
+        const std::optional<std::string> failure = x11_errors::failure();
+        if (signals.end_requested() == 0 && !failure) return;
+        ending = true;
+        if (failure) std::cerr << *failure << std::endl;
+        delivered = true;
+        input->close_requested();
+    }
+
+    void keep_going_when_lost(Uint32 window_id) {
+        if (window_kept_going || !x11) return;
+        if (SDL_Window* window = SDL_GetWindowFromID(window_id)) {
+            x11_errors::keep_going_when_lost(window);
+            window_kept_going = true;
+        }
+    }
 
     void deliver(const KeyEvent& key) {
         delivered = true;
@@ -108,6 +136,7 @@ struct SdlHost::Impl {
                 if (input != nullptr) input->close_requested();
                 break;
             case SDL_WINDOWEVENT:
+                keep_going_when_lost(event.window.windowID);
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     dirty = true;
                 }
@@ -168,6 +197,10 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         std::getenv("XDG_RUNTIME_DIR") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     }
+    // SDL's own handlers for SIGINT and SIGTERM would take the place of ours.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Before SDL, which keeps the handlers it finds and puts them back when it quits.
+    x11_errors::catch_failures();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) no_display(std::string("SDL: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver != nullptr ? driver : "none";
@@ -175,7 +208,11 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         no_display("SDL video driver '" + name + "'");
     }
-    if (name == "x11") impl_->x11 = X11Locks::open();
+    if (name == "x11") {
+        impl_->x11 = X11Locks::open();
+        impl_->x11_last_resort = X11Locks::open();
+        if (impl_->x11) x11_errors::keep_going_when_lost(impl_->x11->connection());
+    }
     if (impl_->x11) impl_->keyboard.set_lock_source([x11 = impl_->x11.get()] { return x11->read(); });
     LockState locks;
     if (impl_->x11) {
@@ -193,8 +230,14 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
 SdlHost::~SdlHost() {
     // A run that took over the keyboard and ended without giving it back leaves it as it was found.
     if (impl_->locks_set && *impl_->locks_set != impl_->locks_at_start) set_locks(impl_->locks_at_start);
+    last_resort::disarm();
     impl_->audio.reset();
     impl_->x11.reset();
+    if (x11_errors::connection_lost()) {
+        // The window cannot be taken down without its server; the program ends right after.
+        static_cast<void>(impl_.release());
+        return;
+    }
     impl_.reset();  // the window goes before SDL itself
     SDL_Quit();
 }
@@ -209,6 +252,7 @@ double SdlHost::start_time_of_day() { return impl_->start_of_day; }
 
 void SdlHost::poll() {
     if (impl_->screen.is_open()) impl_->drain_events();
+    impl_->notice_ways_out();
     impl_->restore_title();
     // While the program is busy, a picture goes out only once it has been drawing for a whole
     // refresh without waiting: a short sequence of steps (a stone, a line of text) is shown
@@ -222,6 +266,7 @@ void SdlHost::wait_until(double deadline) {
     if (impl_->dirty || !impl_->screen.is_open()) impl_->present();
     impl_->delivered = false;
     impl_->drain_events();
+    impl_->notice_ways_out();
     if (impl_->delivered) return;
     const double left = deadline - impl_->now();
     if (!(left > 0)) return;
@@ -233,6 +278,7 @@ void SdlHost::wait_until(double deadline) {
         impl_->handle(event);
         impl_->drain_events();
     }
+    impl_->notice_ways_out();
     if (impl_->dirty) impl_->present();
     impl_->restore_title();
 }
@@ -251,6 +297,9 @@ void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
 LockState SdlHost::locks() { return impl_->keyboard.locks(); }
 
 void SdlHost::set_locks(LockState locks) {
+    if (!impl_->locks_set && impl_->x11_last_resort) {
+        last_resort::arm(impl_->x11_last_resort->raw_write(impl_->locks_at_start));
+    }
     impl_->locks_set = locks;
     impl_->keyboard.set_locks(locks);
     if (impl_->x11) {
@@ -273,6 +322,8 @@ void SdlHost::trace(std::string_view) {}
 void SdlHost::set_screenshot_observer(ScreenshotObserver observer) {
     impl_->screenshot_observer = std::move(observer);
 }
+
+bool SdlHost::failed() const { return x11_errors::failure().has_value(); }
 
 void SdlHost::set_present_observer(PresentObserver observer) { impl_->present_observer = std::move(observer); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The window host: the screen in an SDL window, the speaker on the sound card, the keyboard
-// with its lock states. Everything of SDL and X11 stays behind this class.
+// with its lock states. Everything of SDL and X11 stays behind this class. While it exists,
+// signals that would end the program and failures of the X server end it the normal way,
+// with the lock states given back (exit_signals.h, x11_errors.h).
 
 #include <filesystem>
 #include <functional>
@@ -31,6 +33,10 @@ public:
     void set_locks(LockState locks) override;
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
+
+    // Whether the X server failed the window (refused a request, or lost the connection): the
+    // program has then ended its normal way, after one message, and its exit status is 1.
+    bool failed() const;
 
     // For measurements: called right after each presented frame with its time on the host's
     // clock, on the thread that runs the game. Unset (the default), presenting costs nothing more.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/last_resort.h"
 #include "platform/host.h"
 
 namespace kav {
@@ -17,8 +18,14 @@ public:
     ~X11Locks();
 
     LockState read();
+    // The connection, an Xlib ::Display*.
+    void* connection() const;
     // Caps and Num Lock are set as locked modifiers; Scroll Lock has no modifier and is left alone.
     void write(LockState locks);
+    // What write(locks) sends, made ready to be sent later on this connection by plain system
+    // calls (see last_resort.h), followed by a request that the server answers. The connection
+    // must not be used otherwise from then on.
+    RawRequests raw_write(LockState locks);
 
 private:
     X11Locks() = default;

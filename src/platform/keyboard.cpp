@@ -23,6 +23,111 @@ KeyText extended(std::uint8_t scan) { return KeyText{'\0', static_cast<char>(sca
 
 bool is_letter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// What a key gives with one modifier, in the codes of the PC BIOS's read-key service: a
+// character, "0 and a code" for an extended key, or nothing at all.
+struct Code {
+    enum Kind : std::uint8_t { own, none, character, extended } kind = own;
+    std::uint8_t value = 0;
+};
+// The key's own text: the character the host's layout gives it, else "0 and its scan code".
+constexpr Code own{};
+constexpr Code none{Code::none, 0};
+constexpr Code ch(std::uint8_t c) { return {Code::character, c}; }
+constexpr Code ex(std::uint8_t code) { return {Code::extended, code}; }
+
+// One key by its position. Alt counts before Ctrl and Ctrl before Shift; with Ctrl, a key
+// whose character is a letter gives the letter's control code, wherever the layout has put it.
+// `plain` of a keypad number key is what it gives when it is no digit (Num Lock and Shift).
+struct ModifiedKey {
+    std::uint8_t scan;
+    bool keypad;
+    Code plain, shift, ctrl, alt;
+};
+
+constexpr ModifiedKey letter_key(std::uint8_t scan) { return {scan, false, own, own, none, ex(scan)}; }
+constexpr ModifiedKey digit_key(std::uint8_t scan, Code ctrl) {
+    return {scan, false, own, own, ctrl, ex(static_cast<std::uint8_t>(scan + 118))};  // Alt+1 is 0,120
+}
+constexpr ModifiedKey function_key(std::uint8_t scan, std::uint8_t n) {  // F1 to F10
+    return {scan, false, own, ex(static_cast<std::uint8_t>(83 + n)), ex(static_cast<std::uint8_t>(93 + n)),
+            ex(static_cast<std::uint8_t>(103 + n))};
+}
+// The cursor keys, grey or on the keypad: with Ctrl the same code, with Alt only the grey ones.
+constexpr ModifiedKey grey_key(std::uint8_t scan, std::uint8_t ctrl, std::uint8_t alt) {
+    return {scan, false, own, own, ex(ctrl), ex(alt)};
+}
+// On the keypad, Alt with a digit key builds a character code from the digits and gives nothing.
+constexpr ModifiedKey keypad_number_key(std::uint8_t scan, std::uint8_t ctrl) {
+    return {scan, true, ex(scan), ex(scan), ex(ctrl), none};
+}
+
+constexpr ModifiedKey modified_keys[] = {
+    {0x01, false, own, own, ch(27), ex(1)},  // Esc
+    digit_key(0x02, none), digit_key(0x03, ex(3)), digit_key(0x04, none), digit_key(0x05, none),
+    digit_key(0x06, none), digit_key(0x07, ch(30)), digit_key(0x08, none), digit_key(0x09, none),
+    digit_key(0x0A, none), digit_key(0x0B, none),
+    digit_key(0x0C, ch(31)), digit_key(0x0D, none),  // - and =, with Alt 0,130 and 0,131
+    {0x0E, false, own, own, ch(127), ex(14)},         // Backspace
+    {0x0F, false, own, ex(15), ex(148), ex(165)},     // Tab
+    letter_key(0x10), letter_key(0x11), letter_key(0x12), letter_key(0x13), letter_key(0x14),
+    letter_key(0x15), letter_key(0x16), letter_key(0x17), letter_key(0x18), letter_key(0x19),
+    {0x1A, false, own, own, ch(27), ex(26)},  // [
+    {0x1B, false, own, own, ch(29), ex(27)},  // ]
+    {0x1C, false, own, own, ch(10), ex(28)},  // Enter
+    letter_key(0x1E), letter_key(0x1F), letter_key(0x20), letter_key(0x21), letter_key(0x22),
+    letter_key(0x23), letter_key(0x24), letter_key(0x25), letter_key(0x26),
+    {0x27, false, own, own, none, ex(39)},    // ;
+    {0x28, false, own, own, none, ex(40)},    // '
+    {0x29, false, own, own, none, ex(41)},    // `
+    {0x2B, false, own, own, ch(28), ex(43)},  // backslash
+    letter_key(0x2C), letter_key(0x2D), letter_key(0x2E), letter_key(0x2F), letter_key(0x30),
+    letter_key(0x31), letter_key(0x32),
+    {0x33, false, own, own, none, ex(51)},  // ,
+    {0x34, false, own, own, none, ex(52)},  // .
+    {0x35, false, own, own, none, ex(53)},  // /
+    {0x39, false, own, own, ch(32), ch(32)},  // space
+    function_key(0x3B, 1), function_key(0x3C, 2), function_key(0x3D, 3), function_key(0x3E, 4),
+    function_key(0x3F, 5), function_key(0x40, 6), function_key(0x41, 7), function_key(0x42, 8),
+    function_key(0x43, 9), function_key(0x44, 10),
+    {0x56, false, own, own, none, none},  // the key beside the left Shift
+    {0x57, false, ex(133), ex(135), ex(137), ex(139)},  // F11
+    {0x58, false, ex(134), ex(136), ex(138), ex(140)},  // F12
+    grey_key(0x47, 119, 151), grey_key(0x48, 141, 152), grey_key(0x49, 132, 153),  // Home Up PgUp
+    grey_key(0x4B, 115, 155), grey_key(0x4D, 116, 157),                            // Left Right
+    grey_key(0x4F, 117, 159), grey_key(0x50, 145, 160), grey_key(0x51, 118, 161),  // End Down PgDn
+    grey_key(0x52, 146, 162), grey_key(0x53, 147, 163),                            // Ins Del
+    keypad_number_key(0x47, 119), keypad_number_key(0x48, 141), keypad_number_key(0x49, 132),
+    keypad_number_key(0x4B, 115), keypad_number_key(0x4D, 116),
+    keypad_number_key(0x4F, 117), keypad_number_key(0x50, 145), keypad_number_key(0x51, 118),
+    keypad_number_key(0x52, 146), keypad_number_key(0x53, 147),
+    {0x4C, true, none, none, ex(143), none},  // keypad 5 without its digit
+    {0x35, true, own, own, ex(149), ex(164)},  // keypad /
+    {0x37, true, own, own, ex(150), ex(55)},   // keypad *
+    {0x4A, true, own, own, ex(142), ex(74)},   // keypad -
+    {0x4E, true, own, own, ex(144), ex(78)},   // keypad +
+};
+
+const ModifiedKey* modified_key(const KeyEvent& key) {
+    for (const ModifiedKey& k : modified_keys) {
+        if (k.scan == key.scan && k.keypad == key.keypad) return &k;
+    }
+    return nullptr;
+}
+
+KeyText own_text(const KeyEvent& key) {
+    return key.character == 0 ? extended(key.scan) : KeyText(1, static_cast<char>(key.character));
+}
+
+KeyText text_of(Code code, const KeyEvent& key) {
+    switch (code.kind) {
+        case Code::own: return own_text(key);
+        case Code::none: return {};
+        case Code::character: return KeyText(1, static_cast<char>(code.value));
+        case Code::extended: return extended(code.value);
+    }
+    return {};
+}
+
 // The keypad keys that Num Lock turns into digits (and the decimal point).
 bool is_keypad_number(const KeyEvent& key) {
     return key.keypad && ((key.character >= '0' && key.character <= '9') || key.character == '.');
@@ -70,14 +175,17 @@ std::string lock_list(std::uint8_t flags) {
 }
 
 KeyText key_text(const KeyEvent& key, std::uint8_t flags) {
-    if (flags & alt_bit) return extended(key.scan);
-    if (is_keypad_number(key)) {
-        const bool digits = ((flags & num_bit) != 0) != ((flags & shift_bits) != 0);
-        return digits ? KeyText(1, static_cast<char>(key.character)) : extended(key.scan);
+    const ModifiedKey* row = modified_key(key);
+    // A key of no row (a character composed by the host) is only ever a character.
+    if (flags & alt_bit) return row != nullptr ? text_of(row->alt, key) : KeyText{};
+    if (flags & ctrl_bit) {
+        if (is_letter(key.character)) return KeyText(1, static_cast<char>(key.character & 0x1F));
+        return row != nullptr ? text_of(row->ctrl, key) : KeyText{};
     }
-    if ((flags & ctrl_bit) && is_letter(key.character)) return KeyText(1, static_cast<char>(key.character & 0x1F));
-    if (key.character == 0) return extended(key.scan);
-    return KeyText(1, static_cast<char>(key.character));
+    const bool shift = (flags & shift_bits) != 0;
+    if (is_keypad_number(key) && ((flags & num_bit) != 0) != shift) return own_text(key);
+    if (row == nullptr) return own_text(key);
+    return text_of(shift ? row->shift : row->plain, key);
 }
 
 std::uint8_t hot_key_state(std::uint8_t flags) {
@@ -120,7 +228,7 @@ std::optional<int> Keyboard::press(const KeyEvent& key) {
     for (std::size_t i = 0; i < hot_keys_.size(); ++i) {
         if (hot_keys_[i].scan == key.scan && hot_keys_[i].state == state) return static_cast<int>(i);
     }
-    if (buffer_.size() < buffer_places) buffer_.push_back(text);
+    if (!text.empty() && buffer_.size() < buffer_places) buffer_.push_back(text);
     return std::nullopt;
 }
 

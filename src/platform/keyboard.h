@@ -31,9 +31,13 @@ std::uint8_t lock_flags(LockState locks);
 // "caps,num,scroll" or any part of it, in that order; empty for no lock.
 std::string lock_list(std::uint8_t flags);
 
-// The text a key press gives under the status byte `flags`: Alt held gives "\0" and the scan
-// code; a keypad digit gives its character when Num Lock and Shift differ, else "\0" and the scan
-// code; Ctrl with a letter its control code; a key without a character "\0" and the scan code.
+// The text a key press gives under the status byte `flags`, as the PC BIOS's read-key service
+// gives it: one table of every key with Shift, Ctrl and Alt (Alt counting before Ctrl, Ctrl
+// before Shift), e.g. Ctrl+Left "\0" 115, Ctrl+Enter 10, Alt+1 "\0" 120, F11 "\0" 133, Shift+F1
+// "\0" 84; Ctrl with a letter gives its control code. A keypad digit gives its character when
+// Num Lock and Shift differ, else its cursor key's code; a key without a character of its own
+// gives "\0" and its scan code. Empty for a key the BIOS gives nothing for (Ctrl+3, Alt with a
+// keypad digit): such a key reaches no one, though it may still be a hot key.
 KeyText key_text(const KeyEvent& key, std::uint8_t flags);
 // The key state a hot key is compared with: Scroll Lock and Insert cleared, and both shift
 // bits set when either shift is held.

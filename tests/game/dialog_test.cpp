@@ -28,6 +28,8 @@ TEST(LevelDialog, TakesOnlyItsAnswers) {
         {"other keys are dropped", typed + "press x\npress 1\npress left\npress enter\npress a\n" + typed +
                                        "press 0\npress 1\npress 2\npress x\npress right\npress e\npress 7\n",
          1, 7},
+        {"Ctrl and Alt with a digit give no digit",
+         typed + "press a\n" + typed + "press ctrl+3\npress alt+4\npress ctrl+kp5\npress 6\n", 1, 6},
         {"keys typed while a question appears are discarded",
          "press e\npress 4\n" + typed + "press a\npress 8\n" + typed + "press 5\n", 1, 5},
     };

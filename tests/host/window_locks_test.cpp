@@ -5,40 +5,16 @@
 #include <string>
 #include <thread>
 
-#include "host/x11_locks.h"
-#include "support/process.h"
-#include "support/x_session.h"
+#include "window_game.h"
 
 namespace kav {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::Background;
 using testing::eventually;
 
-// The game in its window under a virtual X server, on the title screen with the keyboard's
-// locks taken over (both off), the window focused.
-class WindowLocks : public ::testing::Test {
+class WindowLocks : public testing::WindowGame {
 protected:
-    void SetUp() override {
-        if (const auto missing = testing::missing_window_tools(dir.path)) GTEST_SKIP() << *missing;
-        server = std::make_unique<testing::XServer>(dir.path);
-        ASSERT_TRUE(server->ready()) << "the X server did not start";
-        locks = X11Locks::open(server->display().c_str());
-        ASSERT_TRUE(locks);
-        locks->write(LockState{true, true, false});
-        game = std::make_unique<Background>(std::vector<std::string>{KAVORIMENTAS_BINARY},
-                                             testing::window_environment(*server, dir.path / "sound.raw"),
-                                             dir.path);
-        const testing::RunResult search = x("timeout 20 xdotool search --sync --pid " + std::to_string(game->pid()));
-        ASSERT_EQ(search.status, 0) << "no window appeared";
-        window = search.out.substr(0, search.out.find('\n'));
-        ASSERT_EQ(x("xdotool windowfocus --sync " + window).status, 0);
-        ASSERT_TRUE(eventually([&] { return locks->read() == LockState{}; })) << "the game takes the locks over";
-    }
-
-    testing::RunResult x(const std::string& command) { return server->run(command); }
-
     // Alt+E ends the program only while Caps Lock and Num Lock are off.
     bool alt_e_ends_the_program() {
         EXPECT_EQ(x("xdotool key alt+e").status, 0);
@@ -47,15 +23,9 @@ protected:
 
     void expect_a_clean_end() {
         EXPECT_EQ(game->wait_for_end(10s), std::optional<int>(0));
-        EXPECT_NE(testing::read_file(dir.path / "stdout.txt").find("Unsere aktuelle Freeware"), std::string::npos);
-        EXPECT_EQ(locks->read(), (LockState{true, true, false})) << "the locks found at start are back";
+        EXPECT_TRUE(closing_notice_shown());
+        EXPECT_EQ(locks->read(), testing::locks_at_start) << "the locks found at start are back";
     }
-
-    testing::ScratchDir dir{"window_locks"};
-    std::unique_ptr<testing::XServer> server;
-    std::unique_ptr<X11Locks> locks;
-    std::unique_ptr<Background> game;
-    std::string window;
 };
 
 // Bursts of Caps Lock presses within one tick of the server's clock, which SDL takes for one

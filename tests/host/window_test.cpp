@@ -29,8 +29,9 @@ TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
     const testing::XServer server(dir.path);
     ASSERT_TRUE(server.ready()) << "the X server did not start";
     auto x = [&](const std::string& command) { return server.run(command); };
-    const std::unique_ptr<X11Locks> locks = X11Locks::open(server.display().c_str());
-    ASSERT_TRUE(locks);
+    // A server just started on a busy machine may turn a client away at first.
+    std::unique_ptr<X11Locks> locks;
+    ASSERT_TRUE(eventually([&] { return (locks = X11Locks::open(server.display().c_str())) != nullptr; }));
     locks->write(LockState{true, true, false});
     ASSERT_EQ(locks->read(), (LockState{true, true, false}));
 

@@ -30,10 +30,10 @@ TEST(KeyText, Translation) {
         {"umlaut", key(0x28, 0x84), 0, "\x84"},
         {"enter", key(0x1C, 13), 0, "\r"},
         {"Alt+letter", alt_e, 0, ext(0x12)},
-        {"Alt+digit", with_alt(five), 0, ext(0x06)},
+        {"Alt+digit", with_alt(five), 0, ext(124)},
         {"Ctrl+C", with_ctrl(c), 0, "\x03"},
         {"Ctrl+Shift+C", with_ctrl(with_shift(key(0x2E, 'C'))), 0, "\x03"},
-        {"Ctrl+digit keeps its character", with_ctrl(five), 0, "5"},
+        {"Ctrl+5 gives nothing", with_ctrl(five), 0, ""},
         {"left arrow", left, 0, ext(0x4B)},
         {"F1", key(0x3B, 0), 0, ext(0x3B)},
         {"keypad 7, Num Lock on", keypad(0x47, '7'), num, "7"},
@@ -49,6 +49,114 @@ TEST(KeyText, Translation) {
         EXPECT_EQ(keyboard.press(c.key), std::nullopt) << c.what;
         EXPECT_EQ(keyboard.read(), c.text) << c.what;
     }
+}
+
+// Keys with Shift, Ctrl and Alt give what the PC BIOS's read-key service gives for them.
+TEST(KeyText, ModifiedKeysGiveTheBiosCodes) {
+    const KeyEvent f1 = key(0x3B, 0), f10 = key(0x44, 0), f11 = key(0x57, 0), f12 = key(0x58, 0);
+    const KeyEvent right = key(0x4D, 0), home = key(0x47, 0), up = key(0x48, 0), pgup = key(0x49, 0);
+    const KeyEvent end = key(0x4F, 0), down = key(0x50, 0), pgdn = key(0x51, 0), del = key(0x53, 0);
+    const KeyEvent enter = key(0x1C, 13), esc = key(0x01, 27), backspace = key(0x0E, 8), tab = key(0x0F, 9);
+    const KeyEvent one = key(0x02, '1'), two = key(0x03, '2'), three = key(0x04, '3'), six = key(0x07, '6');
+    const KeyEvent zero = key(0x0B, '0'), minus = key(0x0C, '-'), equals = key(0x0D, '=');
+    const KeyEvent space = key(0x39, ' '), bracket = key(0x1A, '['), semicolon = key(0x27, ';');
+    const KeyEvent slash = key(0x35, '/'), ue = key(0x1A, 0x81);
+    struct Case {
+        const char* what;
+        KeyEvent key;
+        std::uint8_t flags;  // Num Lock off unless given
+        KeyText text;
+    };
+    constexpr std::uint8_t shift = 0x02, ctrl = 0x04, alt = 0x08;
+    const Case cases[] = {
+        {"Ctrl+Left", with_ctrl(left), ctrl, ext(115)},
+        {"Ctrl+Right", with_ctrl(right), ctrl, ext(116)},
+        {"Ctrl+End", with_ctrl(end), ctrl, ext(117)},
+        {"Ctrl+PgDn", with_ctrl(pgdn), ctrl, ext(118)},
+        {"Ctrl+Home", with_ctrl(home), ctrl, ext(119)},
+        {"Ctrl+PgUp", with_ctrl(pgup), ctrl, ext(132)},
+        {"Ctrl+Up", with_ctrl(up), ctrl, ext(141)},
+        {"Ctrl+Down", with_ctrl(down), ctrl, ext(145)},
+        {"Ctrl+Ins", with_ctrl(insert), ctrl, ext(146)},
+        {"Ctrl+Del", with_ctrl(del), ctrl, ext(147)},
+        {"Ctrl+keypad 4, Num Lock on", with_ctrl(keypad(0x4B, '4')), ctrl | num, ext(115)},
+        {"Ctrl+keypad 5", with_ctrl(keypad(0x4C, '5')), ctrl, ext(143)},
+        {"Ctrl+keypad *", with_ctrl(keypad(0x37, '*')), ctrl, ext(150)},
+        {"Ctrl+keypad /", with_ctrl(keypad(0x35, '/')), ctrl, ext(149)},
+        {"Ctrl+Enter", with_ctrl(enter), ctrl, "\n"},
+        {"Ctrl+Esc", with_ctrl(esc), ctrl, "\x1B"},
+        {"Ctrl+Backspace", with_ctrl(backspace), ctrl, "\x7F"},
+        {"Ctrl+Tab", with_ctrl(tab), ctrl, ext(148)},
+        {"Ctrl+Space", with_ctrl(space), ctrl, " "},
+        {"Ctrl+2", with_ctrl(two), ctrl, ext(3)},
+        {"Ctrl+6", with_ctrl(six), ctrl, "\x1E"},
+        {"Ctrl+-", with_ctrl(minus), ctrl, "\x1F"},
+        {"Ctrl+[", with_ctrl(bracket), ctrl, "\x1B"},
+        {"Ctrl+ü, where [ is", with_ctrl(ue), ctrl, "\x1B"},
+        {"Ctrl+1", with_ctrl(one), ctrl, ""},
+        {"Ctrl+3", with_ctrl(three), ctrl, ""},
+        {"Ctrl+0", with_ctrl(zero), ctrl, ""},
+        {"Ctrl+=", with_ctrl(equals), ctrl, ""},
+        {"Ctrl+;", with_ctrl(semicolon), ctrl, ""},
+        {"Ctrl+/", with_ctrl(slash), ctrl, ""},
+        {"Ctrl+Shift+C", with_ctrl(with_shift(key(0x2E, 'C'))), ctrl | shift, "\x03"},
+        {"Alt+1", with_alt(one), alt, ext(120)},
+        {"Alt+0", with_alt(zero), alt, ext(129)},
+        {"Alt+-", with_alt(minus), alt, ext(130)},
+        {"Alt+=", with_alt(equals), alt, ext(131)},
+        {"Alt+Q", with_alt(key(0x10, 'q')), alt, ext(16)},
+        {"Alt+M", with_alt(key(0x32, 'm')), alt, ext(50)},
+        {"Alt+Esc", with_alt(esc), alt, ext(1)},
+        {"Alt+Backspace", with_alt(backspace), alt, ext(14)},
+        {"Alt+Tab", with_alt(tab), alt, ext(165)},
+        {"Alt+Enter", with_alt(enter), alt, ext(28)},
+        {"Alt+Space", with_alt(space), alt, " "},
+        {"Alt+[", with_alt(bracket), alt, ext(26)},
+        {"Alt+/", with_alt(slash), alt, ext(53)},
+        {"Alt+Left", with_alt(left), alt, ext(155)},
+        {"Alt+Home", with_alt(home), alt, ext(151)},
+        {"Alt+Del", with_alt(del), alt, ext(163)},
+        {"Alt+keypad 4", with_alt(keypad(0x4B, '4')), alt, ""},
+        {"Alt+keypad 7, Num Lock on", with_alt(keypad(0x47, '7')), alt | num, ""},
+        {"Alt+keypad -", with_alt(keypad(0x4A, '-')), alt, ext(74)},
+        {"Alt+keypad /", with_alt(keypad(0x35, '/')), alt, ext(164)},
+        {"Ctrl+Alt+E counts as Alt", with_ctrl(alt_e), ctrl | alt, ext(18)},
+        {"F1", f1, 0, ext(59)},
+        {"F10", f10, 0, ext(68)},
+        {"F11", f11, 0, ext(133)},
+        {"F12", f12, 0, ext(134)},
+        {"Shift+F1", with_shift(f1), shift, ext(84)},
+        {"Shift+F10", with_shift(f10), shift, ext(93)},
+        {"Ctrl+F1", with_ctrl(f1), ctrl, ext(94)},
+        {"Ctrl+F10", with_ctrl(f10), ctrl, ext(103)},
+        {"Alt+F1", with_alt(f1), alt, ext(104)},
+        {"Alt+F10", with_alt(f10), alt, ext(113)},
+        {"Shift+F11", with_shift(f11), shift, ext(135)},
+        {"Shift+F12", with_shift(f12), shift, ext(136)},
+        {"Ctrl+F11", with_ctrl(f11), ctrl, ext(137)},
+        {"Ctrl+F12", with_ctrl(f12), ctrl, ext(138)},
+        {"Alt+F11", with_alt(f11), alt, ext(139)},
+        {"Alt+F12", with_alt(f12), alt, ext(140)},
+        {"Shift+Tab", with_shift(tab), shift, ext(15)},
+        {"Shift+Left", with_shift(left), shift, ext(75)},
+        {"Shift+Enter", with_shift(enter), shift, "\r"},
+        {"keypad 5, Num Lock off", keypad(0x4C, '5'), 0, ""},
+        {"keypad 5, Num Lock on", keypad(0x4C, '5'), num, "5"},
+        {"Shift+keypad 5, Num Lock on", with_shift(keypad(0x4C, '5')), shift | num, ""},
+        {"Shift+keypad 5, Num Lock off", with_shift(keypad(0x4C, '5')), shift, "5"},
+        {"Shift+keypad 6, Num Lock on", with_shift(keypad(0x4D, '6')), shift | num, ext(77)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(key_text(c.key, c.flags), c.text) << c.what;
+    }
+}
+
+TEST(Keyboard, AKeyThatGivesNothingTakesNoPlaceButMayBeAHotKey) {
+    Keyboard keyboard{LockState{}};
+    const int ctrl_3 = keyboard.add_hot_key(0x04, 0x04);
+    keyboard.press(with_ctrl(key(0x05, '4')));
+    EXPECT_EQ(keyboard.read(), "");
+    EXPECT_EQ(keyboard.press(with_ctrl(key(0x04, '3'))), ctrl_3);
 }
 
 TEST(Keyboard, HoldsFifteenKeysAndDropsTheSixteenth) {

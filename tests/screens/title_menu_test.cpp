@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{{"6", "left"}, 1}, MenuCase{{"K"}, 3}, MenuCase{{"M"}, 2}, MenuCase{{"M", "K", "K"}, 3},
                       // Keys the menu does not answer.
                       MenuCase{{"k", "m", "escape", "up", "down", "5", "space", "a"}, 1},
-                      MenuCase{{"right", "k", "m", "escape", "tab"}, 2}));
+                      MenuCase{{"right", "k", "m", "escape", "tab"}, 2},
+                      // With Ctrl the arrows and Enter give other codes (0,115, 0,116, 10).
+                      MenuCase{{"ctrl+left", "ctrl+right", "ctrl+kp4", "ctrl+enter", "ctrl+4", "alt+6"}, 1}));
 
 TEST(TitleMenu, StartFlashesAndLeavesTheScreenBlack) {
     GameHarness h("wait 0.5\npress left\nwait 0.2\npress enter\nwait 0.5\n");
