@@ -79,6 +79,27 @@ bool eventually(Check check, std::chrono::milliseconds limit = 15s) {
 
 bool grey(std::uint32_t p) { return p == 0xAAAAAA; }
 
+// Mesa's GL driver (swrast_dri.so under Xvfb) holds blocks that stay reachable until libGL
+// unloads the driver as the window closes; the leak checker then finds them in a module that is
+// gone, which no suppression can name. Loaded from the start, the driver stays to the end and its
+// blocks stay reachable, so the leak check can run; what the system's libraries really leave
+// behind (libdbus) is named in tests/lsan.supp.
+std::vector<std::string> leak_check_environment() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    if (asan == nullptr) return {};
+    const std::string options = std::string("ASAN_OPTIONS=") + asan;
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                               "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+        if (std::filesystem::exists(driver)) {
+            // The report of the suppressed leaks would be the game's only line on stderr.
+            const char* lsan = std::getenv("LSAN_OPTIONS");
+            return {options + ":verify_asan_link_order=0", std::string("LD_PRELOAD=") + driver,
+                    std::string("LSAN_OPTIONS=") + (lsan != nullptr ? lsan : "") + ":print_suppressions=0"};
+        }
+    }
+    return {options + ":detect_leaks=0"};
+}
+
 // The real window host under a virtual X server: the window shows the title screen, keys typed
 // into it reach the game (Alt+S sounds its signal, Alt+E ends the program with the closing
 // notice), and the lock states come back.
@@ -107,17 +128,13 @@ TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
     locks->write(LockState{true, true, false});
     ASSERT_EQ(locks->read(), (LockState{true, true, false}));
 
-    // Under the leak checker the system's X libraries leave blocks behind in modules SDL has
-    // already unloaded, which no suppression can name; this test is about the window, and the
-    // host's own objects are checked by the in-process tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
     // SDL's file audio driver stands in for a sound card, so that the speaker's path to the
     // device is checked too.
     const std::filesystem::path sound_file = dir.path / "sound.raw";
-    Background game({KAVORIMENTAS_BINARY},
-                    {"DISPLAY=" + display, asan_options, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_file.string()},
-                    dir.path);
+    std::vector<std::string> environment = {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk",
+                                            "SDL_DISKAUDIOFILE=" + sound_file.string()};
+    for (const std::string& setting : leak_check_environment()) environment.push_back(setting);
+    Background game({KAVORIMENTAS_BINARY}, environment, dir.path);
     const testing::RunResult search = x("timeout 20 xdotool search --sync --pid " + std::to_string(game.pid()));
     ASSERT_EQ(search.status, 0) << "no window appeared";
     const std::string window = search.out.substr(0, search.out.find('\n'));
