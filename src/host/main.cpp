@@ -82,8 +82,11 @@ int play(Host& host) {
         return end.status;
     } catch (const FatalError& error) {
         report(error.what());
-        // The trace may be what failed; it has then given itself up, and this line goes nowhere.
-        host.trace("exit 1");
+        // One message a run: a trace that fails only now is not reported a second time.
+        try {
+            host.trace("exit 1");
+        } catch (const FatalError&) {
+        }
         return 1;
     }
     return 0;

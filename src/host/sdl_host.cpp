@@ -235,7 +235,9 @@ SdlHost::~SdlHost() {
     impl_->x11.reset();
     if (x11_errors::connection_lost()) {
         // The window cannot be taken down without its server; the program ends right after.
-        static_cast<void>(impl_.release());
+        // Kept in a static so that the leak checker sees it held, not lost.
+        [[maybe_unused]] static Impl* abandoned = nullptr;
+        abandoned = impl_.release();
         return;
     }
     impl_.reset();  // the window goes before SDL itself

@@ -10,7 +10,8 @@ namespace {
 constexpr std::size_t chunk_samples = 4096;
 
 // How far behind the clock the rendering stays: a tone's fade out depends on whether another
-// tone follows it directly (or within a ramp), which a tone added later can still change.
+// tone follows it directly (or within a ramp), which a tone added later can still change, and a
+// silence now fades a sounding tone over one ramp before now.
 std::int64_t safety_margin() {
     return 2 * std::max<std::int64_t>(1, std::llround(ToneRenderer::ramp_seconds * SoundRecorder::sample_rate)) + 2;
 }
@@ -21,17 +22,22 @@ SoundRecorder::SoundRecorder(const std::filesystem::path& file, std::uint64_t da
     : renderer_(sample_rate), writer_(file, sample_rate, data_limit), chunk_(chunk_samples) {}
 
 void SoundRecorder::tone(int hz, double start, double end) {
-    if (end > start) open_.push_back({hz, start, end});
+    if (!(end > start)) return;
+    open_.push_back({hz, start, end});
+    sound_end_ = std::max(sound_end_, end);
 }
 
 void SoundRecorder::silence(double at) {
     std::erase_if(open_, [at](const Tone& t) { return t.start >= at; });
     for (Tone& t : open_) t.end = std::min(t.end, at);
+    // Tones already handed over began well before `at`: only their ends are cut.
+    renderer_.silence(renderer_.position_of(at));
+    // An end beyond `at` is gone; one before it makes no difference, the run lasts past `at`.
+    sound_end_ = std::min(sound_end_, at);
 }
 
 void SoundRecorder::hand_over(const Tone& tone) {
     renderer_.add_tone(tone.hz, renderer_.position_of(tone.start), renderer_.position_of(tone.end));
-    sound_end_ = std::max(sound_end_, tone.end);
 }
 
 void SoundRecorder::render_to(std::int64_t position) {
@@ -44,13 +50,16 @@ void SoundRecorder::render_to(std::int64_t position) {
 
 void SoundRecorder::advance(double now) {
     if (finished_) return;
-    // A tone that has ended can no longer be cut.
-    while (!open_.empty() && open_.front().end <= now) {
+    // A tone that began well before now is handed to the renderer, which can still cut its end;
+    // one that begins later stays here, where a silence may still drop it whole.
+    const std::int64_t settled = renderer_.position_of(now) - safety_margin();
+    while (!open_.empty() && renderer_.position_of(open_.front().start) < settled) {
         hand_over(open_.front());
         open_.pop_front();
     }
-    const double settled = open_.empty() ? now : std::min(now, open_.front().start);
-    render_to(renderer_.position_of(settled) - safety_margin());
+    const std::int64_t next_start =
+        open_.empty() ? settled : renderer_.position_of(open_.front().start) - safety_margin();
+    render_to(std::min(settled, next_start));
 }
 
 void SoundRecorder::finish(double now) {

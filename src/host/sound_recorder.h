@@ -1,7 +1,7 @@
 #pragma once
-// A headless run's sound file, written while the run goes on. A tone stays open to change until
-// its end has passed (a silence may still cut it short); the sound up to shortly before that is
-// rendered and written, so that the memory used stays the same however long the run.
+// A headless run's sound file, written while the run goes on: the sound up to a few milliseconds
+// before the run's clock is rendered and written, so the memory used stays the same however long
+// the run. What is written is what rendering the run's final tones at its end would give.
 
 #include <cstdint>
 #include <deque>
@@ -40,11 +40,11 @@ private:
     void hand_over(const Tone& tone);
     void render_to(std::int64_t position);
 
-    std::deque<Tone> open_;  // tones a silence may still change
+    std::deque<Tone> open_;  // tones not begun yet, which a silence may still drop
     ToneRenderer renderer_;
     WavWriter writer_;
     std::vector<std::int16_t> chunk_;
-    double sound_end_ = 0;  // end of the last tone handed to the renderer
+    double sound_end_ = 0;  // end of the last tone, or later
     bool finished_ = false;
 };
 

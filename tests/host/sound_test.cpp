@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -148,15 +149,23 @@ TEST(SoundRecorder, WritingAsTheRunGoesOnGivesTheSameSamplesAsRenderingAtTheEnd)
         {0.80, Event::tone, 1000, 0.80, 1.00},
         {0.80, Event::tone, 1200, 1.00, 1.20},
         {0.90, Event::silence},                          // cuts one, forgets the next
-        {1.30, Event::tone, 300, 1.30, 2.30},            // sounds past the end of the run
+        {1.30, Event::tone, 300, 1.30, 1.60},
+        {1.30, Event::tone, 500, 1.60 + late, 1.90},
+        {1.60 + late / 2, Event::silence},               // between two tones a moment apart
+        {1.70, Event::tone, 300, 1.70, 2.30},            // sounds past the end of the run
     };
     const double run_end = 2.0;
 
     const std::filesystem::path file = scratch_file("recorder");
     {
         SoundRecorder recorder(file);
+        // The clock stops at every event (a silence comes at the moment it is made) and in steps.
+        std::vector<double> moments;
+        for (double now = 0; now < run_end; now += 0.013) moments.push_back(now);
+        for (const Event& e : events) moments.push_back(e.at);
+        std::sort(moments.begin(), moments.end());
         std::size_t next = 0;
-        for (double now = 0; now < run_end; now += 0.013) {
+        for (const double now : moments) {
             for (; next < events.size() && events[next].at <= now; ++next) {
                 const Event& e = events[next];
                 if (e.kind == Event::tone) recorder.tone(e.hz, e.start, e.end);
@@ -285,6 +294,41 @@ TEST(HeadlessSound, WavFileHoldsTheToneTimelineOfTheWholeRun) {
                 static_cast<double>(rate) / 440, 0.1);
     EXPECT_GT(peak(s, at(1.1), at(1.2)), 0);
     EXPECT_EQ(peak(s, at(1.25), s.size()), 0);
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+// At the sound file's limit the run stops with an error; the file is whole up to there.
+TEST(HeadlessSound, ARunThatFillsItsSoundFileStopsThereWithAValidFile) {
+    const std::filesystem::path file = scratch_file("sound_limit");
+    std::istringstream script("wait 10\n");
+    HeadlessOptions options;
+    options.wav_file = file;
+    options.wav_limit = 44100 * 2;  // one second of sound
+    HeadlessHost host(script, options);
+    Display display{FontSet{}};
+    struct : HostInput {
+        void key_pressed(const KeyEvent&) override {}
+        void close_requested() override {}
+    } input;
+    host.attach(input, display);
+    host.speaker_tone(440, 0.0, 5.0);
+    EXPECT_NO_THROW(host.wait_until(0.5));
+    try {
+        for (double t = 0.6; t < 10; t += 0.1) host.wait_until(t);
+        ADD_FAILURE() << "the run went on past the limit";
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("is full after"), std::string::npos) << e.what();
+        EXPECT_LT(host.now(), 1.1) << "stopped when the limit was reached";
+    }
+    host.finish();
+    const std::string wav = contents(file);
+    std::filesystem::remove(file);
+    expect_header(wav, 44100 * 2);
 }
 
 }  // namespace

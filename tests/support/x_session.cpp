@@ -103,14 +103,36 @@ std::optional<std::string> missing_window_tools(const std::filesystem::path& dir
     return std::nullopt;
 }
 
-std::vector<std::string> window_environment(const XServer& server, const std::filesystem::path& sound_file) {
-    // Under the leak checker the system's X libraries leave blocks behind in modules SDL has
-    // already unloaded, which no suppression can name; the window tests are about the window,
-    // and the host's own objects are checked by the in-process tests.
+namespace {
+
+// Mesa's GL driver (swrast_dri.so under Xvfb) holds blocks that stay reachable until libGL
+// unloads the driver as the window closes; the leak checker then finds them in a module that is
+// gone, which no suppression can name. Loaded from the start, the driver stays to the end and its
+// blocks stay reachable, so the leak check can run; what the system's libraries really leave
+// behind (libdbus) is named in tests/lsan.supp.
+std::vector<std::string> leak_check_environment() {
     const char* asan = std::getenv("ASAN_OPTIONS");
-    return {"DISPLAY=" + server.display(),
-            std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0",
-            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound_file.string()};
+    if (asan == nullptr) return {};
+    const std::string options = std::string("ASAN_OPTIONS=") + asan;
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                               "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+        if (std::filesystem::exists(driver)) {
+            // The report of the suppressed leaks would be the game's only line on stderr.
+            const char* lsan = std::getenv("LSAN_OPTIONS");
+            return {options + ":verify_asan_link_order=0", std::string("LD_PRELOAD=") + driver,
+                    std::string("LSAN_OPTIONS=") + (lsan != nullptr ? lsan : "") + ":print_suppressions=0"};
+        }
+    }
+    return {options + ":detect_leaks=0"};
+}
+
+}  // namespace
+
+std::vector<std::string> window_environment(const XServer& server, const std::filesystem::path& sound_file) {
+    std::vector<std::string> environment = {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=disk",
+                                            "SDL_DISKAUDIOFILE=" + sound_file.string()};
+    for (const std::string& setting : leak_check_environment()) environment.push_back(setting);
+    return environment;
 }
 
 void unfocus_all(const XServer& server) {

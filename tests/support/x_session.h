@@ -63,7 +63,7 @@ private:
 std::optional<std::string> missing_window_tools(const std::filesystem::path& dir);
 
 // The environment for running the game in the window under `server`: its display, SDL's file
-// audio driver writing `sound_file`, and leak checking off (see x_session.cpp).
+// audio driver writing `sound_file`, and what the leak checker needs there (see x_session.cpp).
 std::vector<std::string> window_environment(const XServer& server, const std::filesystem::path& sound_file);
 
 // What other clients of the server do to the game's window: take the keyboard away from every
