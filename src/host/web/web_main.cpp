@@ -1,0 +1,58 @@
+// Kavorimentas in a browser page: a click or key starts a run; its end leaves the closing notice
+// on the screen, and the next click or key starts a new run.
+
+#include <vector>
+
+#include "host/web/browser.h"
+#include "host/web/web_host.h"
+#include "match/game.h"
+#include "platform/errors.h"
+#include "platform/fonts.h"
+#include "platform/pc.h"
+
+namespace {
+
+using namespace kav;
+
+// Where the page build embeds its files.
+constexpr const char* font_folder = "/fonts";
+const std::vector<std::filesystem::path> picture_path{"/"};
+
+// One run of the program; false after a failure, which the page then shows.
+bool play(const FontSet& fonts, bool trace) {
+    WebHost host(trace);
+    try {
+        PcOptions options;
+        options.fonts = fonts;
+        options.picture_path = picture_path;
+        Pc pc(host, std::move(options));
+        try {
+            Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
+            game.run_program();
+        } catch (const ProgramEnd&) {
+            host.present();
+        }
+    } catch (const FatalError& error) {
+        host.trace("exit 1");
+        kav_fail(error.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    const bool trace = kav_page_start() != 0;
+    FontSet fonts;
+    try {
+        fonts = load_fonts(font_folder);
+    } catch (const FatalError& error) {
+        kav_fail(error.what());
+        return 1;
+    }
+    for (bool first = true;; first = false) {
+        kav_wait_for_start(first ? 1 : 0);
+        if (!play(fonts, trace)) return 1;
+    }
+}
