@@ -209,6 +209,17 @@ async function main() {
     check('ä, ö, ü, ß and Ä reach the game as their code page 437 characters',
           ['key 132', 'key 148', 'key 129', 'key 225', 'key 142'].every((k) => webEvents.includes(k)));
 
+    // Alt+S off: 160, 80 and 40 Hz for 0.8, 1 and 0.5 clock ticks, each after the one before.
+    const sound = await page.evaluate(() => window.kavorimentas.sound);
+    const off = sound.findIndex((t, i) => t.hz === 160 && sound[i + 1] && sound[i + 1].hz === 80);
+    const signal = off < 0 ? [] : sound.slice(off, off + 3);
+    const lengths = [0.8, 1, 0.5].map((ticks) => ticks / 18.2);
+    check('the tones are scheduled on the audio clock at their lengths, one after the other',
+          signal.length === 3 && signal[2].hz === 40 &&
+          signal.every((t, i) => Math.abs(t.end - t.start - lengths[i]) < 0.001) &&
+          signal.slice(1).every((t, i) => t.start - signal[i].end >= -1e-6 && t.start - signal[i].end < 0.02),
+          JSON.stringify(signal));
+
     const keys = await page.evaluate(() => window.testKeys);
     check('F11 is left to the browser', keys.some((k) => k.code === 'F11' && !k.prevented));
     check('Alt+E, Alt+S and the game\'s keys are kept from the browser',

@@ -4,7 +4,7 @@
 //
 // window.kavorimentas is what the page tells a test or a benchmark: whether it waits for the
 // starting gesture, the runs begun, the frames shown, and in the test mode (address with "?test")
-// the run's trace.
+// the runs' trace and the tones as scheduled on the audio clock.
 
 var LibraryKavorimentas = {
   $Kav: {
@@ -160,6 +160,7 @@ var LibraryKavorimentas = {
       var start = Math.max(Kav.audioTime(startHost), now);
       var end = Kav.audioTime(endHost);
       if (!(end > start)) return;
+      if (Kav.testMode) Kav.page.sound.push({hz: hz, start: start, end: end});
       var last = audio.chains.length ? audio.chains[audio.chains.length - 1] : null;
       // A tone that follows the one before it directly (or after a gap shorter than a ramp: the
       // program woke a moment late to start it) goes on in the same wave, without a fade.
@@ -231,7 +232,7 @@ var LibraryKavorimentas = {
     Kav.canvas = document.getElementById('screen');
     Kav.context = Kav.canvas.getContext('2d', {alpha: false});
     Kav.prompt = document.getElementById('prompt');
-    Kav.page = window.kavorimentas = {waiting: false, runs: 0, frames: 0, firstFrame: null, failed: null, trace: []};
+    Kav.page = window.kavorimentas = {waiting: false, runs: 0, frames: 0, firstFrame: null, failed: null, trace: [], sound: []};
     window.addEventListener('keydown', Kav.onKey, true);
     window.addEventListener('keyup', Kav.onKey, true);
     window.addEventListener('pointerdown', Kav.onPointer, true);
