@@ -45,12 +45,15 @@ double WebHost::start_time_of_day() { return start_of_day_; }
 void WebHost::poll() { deliver_input(); }
 
 void WebHost::wait_until(double deadline) {
+    const bool presented = dirty_;
     if (dirty_) present();
     if (deliver_input()) return;
     const double left = deadline - now();
     if (!(left > 0)) return;
-    // The pacing of an animation ends with the next frame the browser paints.
-    const bool frame = left <= frame_period_ * 1.5;
+    // A frame of an animation ends with the next frame the browser paints. A wait that showed
+    // nothing new (the next clock tick of a loop waiting for a key) leaves the browser's
+    // painting alone.
+    const bool frame = presented && left <= frame_period_ * 1.5;
     kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep, frame ? 1 : 0);
     deliver_input();
 }
