@@ -256,6 +256,12 @@ async function main() {
     check('"N" leaves the closing notice on the screen',
           (await screenDiffers(page, readPng(path.join(walkRun.dir, 'end.png')), null)) === null);
 
+    await page.setViewportSize({width: 1000, height: 600});
+    await page.waitForTimeout(500);
+    const resized = await page.locator('#screen').boundingBox();
+    check('a resized page keeps the screen in its 4:3 area, also after the end (800x600 in 1000x600)',
+          resized.x === 100 && resized.y === 0 && resized.width === 800 && resized.height === 600, JSON.stringify(resized));
+
     const own = new Set(['/', '/kavorimentas.js', '/kavorimentas.wasm']);
     const foreign = requests.filter((url) => !url.startsWith(origin) || !own.has(new URL(url).pathname));
     check('the page asks for its own files only', foreign.length === 0, foreign.join(', '));

@@ -10,8 +10,9 @@ extern "C" {
 // Installs the page's listeners; gives 1 in the test mode (the page's address has "?test").
 int kav_page_start();
 // Waits for the gesture that starts a run: a click or a key (not given to the game). The first
-// time the page shows its prompt; later the last screen (the closing notice) stays.
-void kav_wait_for_start(int first);
+// time the page shows its prompt; later the last screen (the closing notice) stays. Gives 1 for
+// the gesture, 0 when the page's size changed first (the caller places the screen and waits on).
+int kav_wait_for_start(int first);
 // The run's clock starts at 0. Gives the lock states (browser_modifier bits) that the starting
 // gesture's event reported.
 int kav_run_begins();

@@ -245,16 +245,27 @@ var LibraryKavorimentas = {
   kav_wait_for_start: function(first) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (first) Kav.showPrompt('Bitte klicken oder eine Taste dr\u00fccken, um Kavorimentas zu starten.');
+      if (Kav.resized) {
+        Kav.resized = false;
+        wakeUp(0);
+        return;
+      }
       Kav.page.waiting = true;
+      Kav.wake = function() {
+        Kav.starting = null;
+        Kav.resized = false;
+        wakeUp(0);
+      };
       Kav.starting = function(bits) {
         Kav.starting = null;
+        Kav.wake = null;
         Kav.startModifiers = bits;
         Kav.keys = [];
         Kav.startAudio();
         Kav.showPrompt('');
         Kav.page.waiting = false;
         Kav.page.runs += 1;
-        wakeUp();
+        wakeUp(1);
       };
     });
   },

@@ -106,22 +106,22 @@ void WebHost::present() {
     if (display_->width() != shown_width_ || display_->height() != shown_height_) {
         shown_width_ = display_->width();
         shown_height_ = display_->height();
-        place_screen();
+        place_screen(shown_width_, shown_height_);
     }
     dirty_ = false;
 }
 
-void WebHost::place_screen() {
-    int width = 0;
-    int height = 0;
+void place_screen(int width, int height) {
+    int page_width = 0;
+    int page_height = 0;
     double pixel_ratio = 1;
-    kav_viewport(&width, &height, &pixel_ratio);
-    const ScreenLayout layout = screen_layout(width, height, shown_width_, shown_height_);
+    kav_viewport(&page_width, &page_height, &pixel_ratio);
+    const ScreenLayout layout = screen_layout(page_width, page_height, width, height);
     kav_place_screen(layout.x, layout.y, layout.width, layout.height, pixel_ratio);
 }
 
 bool WebHost::deliver_input() {
-    if (kav_take_resize() != 0 && shown_width_ > 0) place_screen();
+    if (kav_take_resize() != 0 && shown_width_ > 0) place_screen(shown_width_, shown_height_);
     bool delivered = false;
     char code[32];
     char key[32];

@@ -11,6 +11,9 @@
 
 namespace kav {
 
+// Places a screen of width x height pixels in its 4:3 area of the page, as the window does.
+void place_screen(int width, int height);
+
 class WebHost final : public Host {
 public:
     // One host per run: its clock starts at 0 here. `trace`: keep the run's trace for the page.
@@ -32,11 +35,13 @@ public:
 
     // Shows the screen as it is now: the end of a run leaves its last screen on the canvas.
     void present();
+    // The size of the screen last shown, 0 x 0 before the first.
+    int shown_width() const { return shown_width_; }
+    int shown_height() const { return shown_height_; }
 
 private:
     // Hands the waiting key events to the platform; true if there were any.
     bool deliver_input();
-    void place_screen();
 
     HostInput* input_ = nullptr;
     const Display* display_ = nullptr;

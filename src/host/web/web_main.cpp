@@ -18,9 +18,14 @@ using namespace kav;
 constexpr const char* font_folder = "/fonts";
 const std::vector<std::filesystem::path> picture_path{"/"};
 
+// The size of the screen that the last run left on the page.
+int last_width = 0;
+int last_height = 0;
+
 // One run of the program; false after a failure, which the page then shows.
 bool play(const FontSet& fonts, bool trace) {
     WebHost host(trace);
+    bool ended = true;
     try {
         PcOptions options;
         options.fonts = fonts;
@@ -35,9 +40,11 @@ bool play(const FontSet& fonts, bool trace) {
     } catch (const FatalError& error) {
         host.trace("exit 1");
         kav_fail(error.what());
-        return false;
+        ended = false;
     }
-    return true;
+    last_width = host.shown_width();
+    last_height = host.shown_height();
+    return ended;
 }
 
 }  // namespace
@@ -52,7 +59,9 @@ int main() {
         return 1;
     }
     for (bool first = true;; first = false) {
-        kav_wait_for_start(first ? 1 : 0);
+        while (kav_wait_for_start(first ? 1 : 0) == 0) {
+            if (last_width > 0) place_screen(last_width, last_height);
+        }
         if (!play(fonts, trace)) return 1;
     }
 }
