@@ -266,6 +266,11 @@ async function main() {
     const foreign = requests.filter((url) => !url.startsWith(origin) || !own.has(new URL(url).pathname));
     check('the page asks for its own files only', foreign.length === 0, foreign.join(', '));
     check('no error on the page', problems.length === 0, problems.join('; '));
+
+    const asFile = await browser.newPage();
+    await asFile.goto(`file://${path.resolve(pageDir, 'index.html')}`);
+    check('a page opened as a file says that it needs a web server',
+          /braucht einen Webserver/.test(await asFile.textContent('#prompt')));
   } finally {
     await browser.close();
     server.close();

@@ -310,7 +310,8 @@ var LibraryKavorimentas = {
         Kav.wake = null;
         wakeUp();
       };
-      timer = setTimeout(done, Math.max(0, seconds * 1000));
+      // Whole milliseconds, rounded up: a timer that fires before the moment costs another wait.
+      timer = setTimeout(done, Math.max(0, Math.ceil(seconds * 1000)));
       if (frame) frameRequest = requestAnimationFrame(done);
       Kav.wake = done;
     });
