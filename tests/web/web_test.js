@@ -226,11 +226,29 @@ async function main() {
           keys.filter((k) => k.code !== 'F11').every((k) => k.prevented) &&
           keys.some((k) => k.code === 'KeyE' && k.alt) && keys.some((k) => k.code === 'KeyS' && k.alt));
 
-    const box = await page.locator('#screen').boundingBox();
+    const box = await page.locator('#view').boundingBox();
     check('the screen fills the 4:3 area at a whole multiple of 640x480 (1280x960 in 1400x1000)',
           box.x === 60 && box.y === 20 && box.width === 1280 && box.height === 960, JSON.stringify(box));
-    check('the screen\'s pixels stay sharp',
-          /pixelated|crisp-edges/.test(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering)));
+    // Sharp as in the window: the text screen's 640x400 pixels each repeated 2 x 3 times
+    // (1280x1200, at least the 1280x960 area) before the browser scales the picture down.
+    const enlarged = await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const view = document.getElementById('view');
+      const source = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+      const shown = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+      const rx = view.width / screen.width, ry = view.height / screen.height;
+      let wrong = 0;
+      for (let y = 0; y < view.height; ++y) {
+        for (let x = 0; x < view.width; ++x) {
+          const from = (Math.floor(y / ry) * screen.width + Math.floor(x / rx)) * 4;
+          const to = (y * view.width + x) * 4;
+          for (let c = 0; c < 3; ++c) wrong += shown[to + c] !== source[from + c] ? 1 : 0;
+        }
+      }
+      return {width: view.width, height: view.height, wrong};
+    });
+    check('each pixel is repeated a whole number of times before the picture is scaled to its area',
+          enlarged.width === 1280 && enlarged.height === 1200 && enlarged.wrong === 0, JSON.stringify(enlarged));
 
     // A key after the closing notice starts a new run: a match to its result, the play-again
     // question, and "N" for the end.
@@ -258,7 +276,7 @@ async function main() {
 
     await page.setViewportSize({width: 1000, height: 600});
     await page.waitForTimeout(500);
-    const resized = await page.locator('#screen').boundingBox();
+    const resized = await page.locator('#view').boundingBox();
     check('a resized page keeps the screen in its 4:3 area, also after the end (800x600 in 1000x600)',
           resized.x === 100 && resized.y === 0 && resized.width === 800 && resized.height === 600, JSON.stringify(resized));
 

@@ -31,9 +31,11 @@ int kav_take_key(char* code, int code_size, char* key, int key_size);
 int kav_take_resize();
 // The page's size in device pixels, and the device pixels of one CSS pixel.
 void kav_viewport(int* width, int* height, double* pixel_ratio);
-// Where the screen's 4:3 area lies, in device pixels.
-void kav_place_screen(int x, int y, int width, int height, double pixel_ratio);
-// Puts width x height RGBA pixels onto the canvas (resizing it if its size differs).
+// Where the screen's 4:3 area lies, in device pixels, and how many times each of its pixels is
+// repeated across and down in the picture that the browser then scales smoothly to that area.
+void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, int repeat_x, int repeat_y);
+// Puts width x height RGBA pixels onto the screen canvas (resizing it if its size differs), and
+// the enlarged picture of it onto the page.
 void kav_present(const std::uint8_t* rgba, int width, int height);
 
 void kav_tone(int hz, double start, double end);

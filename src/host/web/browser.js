@@ -91,6 +91,15 @@ var LibraryKavorimentas = {
       requestAnimationFrame(step);
     },
 
+    // The page shows the screen as the window does: each pixel repeated a whole number of times
+    // (nearest neighbour) to a picture at least as large as its area, which the browser scales
+    // down to the area smoothly, so edges are at most one pixel soft.
+    drawView: function() {
+      var context = Kav.viewContext;
+      context.imageSmoothingEnabled = false;
+      context.drawImage(Kav.canvas, 0, 0, Kav.view.width, Kav.view.height);
+    },
+
     showPrompt: function(text) {
       Kav.prompt.textContent = text;
       Kav.prompt.style.display = text ? 'flex' : 'none';
@@ -231,6 +240,8 @@ var LibraryKavorimentas = {
     Kav.testMode = new URLSearchParams(location.search).has('test');
     Kav.canvas = document.getElementById('screen');
     Kav.context = Kav.canvas.getContext('2d', {alpha: false});
+    Kav.view = document.getElementById('view');
+    Kav.viewContext = Kav.view.getContext('2d', {alpha: false});
     Kav.prompt = document.getElementById('prompt');
     Kav.page = window.kavorimentas = {waiting: false, runs: 0, frames: 0, firstFrame: null, failed: null, trace: [], sound: []};
     window.addEventListener('keydown', Kav.onKey, true);
@@ -341,12 +352,16 @@ var LibraryKavorimentas = {
   },
 
   kav_place_screen__deps: ['$Kav'],
-  kav_place_screen: function(x, y, width, height, pixelRatio) {
-    var style = Kav.canvas.style;
+  kav_place_screen: function(x, y, width, height, pixelRatio, repeatX, repeatY) {
+    var view = Kav.view;
+    view.width = Kav.canvas.width * repeatX;
+    view.height = Kav.canvas.height * repeatY;
+    var style = view.style;
     style.left = (x / pixelRatio) + 'px';
     style.top = (y / pixelRatio) + 'px';
     style.width = (width / pixelRatio) + 'px';
     style.height = (height / pixelRatio) + 'px';
+    Kav.drawView();
   },
 
   kav_present__deps: ['$Kav'],
@@ -358,7 +373,8 @@ var LibraryKavorimentas = {
     }
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    canvas.style.visibility = 'visible';
+    Kav.drawView();
+    Kav.view.style.visibility = 'visible';
     if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
     Kav.page.frames += 1;
   },
@@ -387,7 +403,7 @@ var LibraryKavorimentas = {
     var text = UTF8ToString(message);
     console.error(text);
     Kav.page.failed = text;
-    Kav.canvas.style.visibility = 'hidden';
+    Kav.view.style.visibility = 'hidden';
     Kav.showPrompt(text);
   },
 };

@@ -117,7 +117,7 @@ void place_screen(int width, int height) {
     double pixel_ratio = 1;
     kav_viewport(&page_width, &page_height, &pixel_ratio);
     const ScreenLayout layout = screen_layout(page_width, page_height, width, height);
-    kav_place_screen(layout.x, layout.y, layout.width, layout.height, pixel_ratio);
+    kav_place_screen(layout.x, layout.y, layout.width, layout.height, pixel_ratio, layout.repeat_x, layout.repeat_y);
 }
 
 bool WebHost::deliver_input() {
