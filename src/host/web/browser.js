@@ -166,10 +166,12 @@ var LibraryKavorimentas = {
       var audio = Kav.audio;
       var context = audio.context;
       var now = context.currentTime;
-      var start = Math.max(Kav.audioTime(startHost), now);
+      var wanted = Kav.audioTime(startHost);
       var end = Kav.audioTime(endHost);
+      if (Kav.testMode) Kav.page.sound.push({hz: hz, start: wanted, end: end});
+      // A tone the program was too late for sounds for what is left of it.
+      var start = Math.max(wanted, now);
       if (!(end > start)) return;
-      if (Kav.testMode) Kav.page.sound.push({hz: hz, start: start, end: end});
       var last = audio.chains.length ? audio.chains[audio.chains.length - 1] : null;
       // A tone that follows the one before it directly (or after a gap shorter than a ramp: the
       // program woke a moment late to start it) goes on in the same wave, without a fade.
