@@ -1,8 +1,9 @@
 // The last screen of a headless run, which a script cannot shoot: the program has ended (the
 // closing notice) before the script's next command is read. Plays the script on the headless
 // host exactly as `kavorimentas --headless` does and writes the screen it ends with.
-//   final_shot SCRIPT PICTURE_DIR OUT.png
+//   final_shot SCRIPT PICTURE_DIR OUT.png   (the script's own shots are written beside OUT.png)
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <iostream>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     std::ostringstream console;
     HeadlessOptions host_options;
     host_options.console = &console;
+    // The script's own shots go beside the final one, never into the current folder.
+    host_options.shots_dir = std::filesystem::path(argv[3]).parent_path();
     HeadlessHost host(script, std::move(host_options));
     try {
         PcOptions options;
