@@ -286,6 +286,19 @@ async function main() {
     check('the page asks for its own files only', foreign.length === 0, foreign.join(', '));
     check('no error on the page', problems.length === 0, problems.join('; '));
 
+    // On a screen of two device pixels to the CSS pixel the area is measured in device pixels:
+    // 1400x1000 of them hold 1280x960, 640x480 CSS pixels.
+    const sharpContext = await browser.newContext({viewport: {width: 700, height: 500}, deviceScaleFactor: 2});
+    const sharp = await sharpContext.newPage();
+    await sharp.goto(`${origin}/`);
+    await sharp.waitForFunction(() => window.kavorimentas && window.kavorimentas.waiting, null, {timeout: 30000});
+    await sharp.mouse.click(350, 250);
+    await sharp.waitForFunction(() => window.kavorimentas.frames > 0, null, {timeout: 30000});
+    const dense = await sharp.locator('#view').boundingBox();
+    check('on a dense screen the area is a whole multiple of 640x480 device pixels',
+          dense.x === 30 && dense.y === 10 && dense.width === 640 && dense.height === 480, JSON.stringify(dense));
+    await sharpContext.close();
+
     const asFile = await browser.newPage();
     await asFile.goto(`file://${path.resolve(pageDir, 'index.html')}`);
     check('a page opened as a file says that it needs a web server',
