@@ -151,9 +151,13 @@ var LibraryKavorimentas = {
       try {
         param.setValueCurveAtTime(Kav.ramp(up), at, seconds);
       } catch (error) {
-        // Another automation event lies inside the ramp: a straight ramp instead.
-        param.setValueAtTime(up ? 0 : Kav.volume, at);
-        param.linearRampToValueAtTime(up ? Kav.volume : 0, at + seconds);
+        // Another automation event lies inside the ramp: a straight ramp instead, and if even
+        // that cannot be placed, the level as it is; the sound must never stop the game.
+        try {
+          param.linearRampToValueAtTime(up ? Kav.volume : 0, at + seconds);
+        } catch (ignored) {
+          console.warn('kavorimentas: a ramp of the sound could not be placed');
+        }
       }
     },
 
