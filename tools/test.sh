@@ -10,6 +10,9 @@ cmake -S . -B build -DKAVORIMENTAS_TESTS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
+# The page in a real browser (about a minute).
+bash tools/test-web.sh --no-install
+
 cmake -S . -B build-sanitize -DKAVORIMENTAS_TESTS=ON -DKAVORIMENTAS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,0 +1,57 @@
+#pragma once
+// The page's side of the web host, written in JavaScript (browser.js): canvas, key events, Web
+// Audio, the clock. Times are seconds on the run's clock (kav_now). The two waits suspend the
+// program (Asyncify) and let the browser run until they return.
+
+#include <cstdint>
+
+extern "C" {
+
+// Installs the page's listeners; gives 1 in the test mode (the page's address has "?test").
+int kav_page_start();
+// Waits for the gesture that starts a run: a click or a key (not given to the game). The first
+// time the page shows its prompt; later the last screen (the closing notice) stays. Gives 1 for
+// the gesture, 0 when the page's size changed first (the caller places the screen and waits on).
+int kav_wait_for_start(int first);
+// The run's clock starts at 0. Gives the lock states (browser_modifier bits) that the starting
+// gesture's event reported.
+int kav_run_begins();
+double kav_now();
+// The browser's local time at kav_run_begins, in seconds since midnight.
+double kav_time_of_day();
+double kav_frame_period();
+// Sleeps up to `seconds`, or until input arrives; `frame` wakes at the next animation frame
+// instead when that comes first.
+void kav_wait(double seconds, int frame);
+
+// The oldest waiting key event: its code and key value as UTF-8 into the buffers, its modifiers
+// as the return value (browser_modifier bits); -1 when none waits.
+int kav_take_key(char* code, int code_size, char* key, int key_size);
+// 1 once after the page's size has changed.
+int kav_take_resize();
+// The page's size in device pixels, and the device pixels of one CSS pixel.
+void kav_viewport(int* width, int* height, double* pixel_ratio);
+// Where the screen's 4:3 area lies, in device pixels, and how many times each of its pixels is
+// repeated across and down in the picture that the browser then scales smoothly to that area.
+void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, int repeat_x, int repeat_y);
+// Puts width x height RGBA pixels onto the screen canvas (resizing it if its size differs), and
+// the enlarged picture of it onto the page.
+void kav_present(const std::uint8_t* rgba, int width, int height);
+
+void kav_tone(int hz, double start, double end);
+void kav_silence(double at);
+
+void kav_trace(const char* line);
+void kav_console(const char* utf8);
+// A failure the player must see: shown on the page instead of the game.
+void kav_fail(const char* message);
+}
+
+namespace kav::browser_modifier {
+inline constexpr int shift = 1;
+inline constexpr int ctrl = 2;
+inline constexpr int alt = 4;
+inline constexpr int caps = 8;
+inline constexpr int num = 16;
+inline constexpr int scroll = 32;
+}  // namespace kav::browser_modifier

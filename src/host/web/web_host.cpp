@@ -1,0 +1,147 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "host/screen_layout.h"
+#include "host/web/browser.h"
+#include "host/web/web_keys.h"
+#include "platform/display.h"
+
+namespace kav {
+
+namespace {
+
+// A wait without a deadline still wakes now and then, as in the window.
+constexpr double longest_sleep = 1.0;
+
+LockState locks_of_modifiers(int bits) {
+    LockState locks;
+    locks.caps = (bits & browser_modifier::caps) != 0;
+    locks.num = (bits & browser_modifier::num) != 0;
+    locks.scroll = (bits & browser_modifier::scroll) != 0;
+    return locks;
+}
+
+}  // namespace
+
+WebHost::WebHost(bool trace) : trace_(trace) {
+    locks_ = locks_of_modifiers(kav_run_begins());
+    start_of_day_ = kav_time_of_day();
+    frame_period_ = kav_frame_period();
+}
+
+void WebHost::attach(HostInput& input, const Display& display) {
+    input_ = &input;
+    display_ = &display;
+}
+
+double WebHost::now() { return kav_now(); }
+double WebHost::start_time_of_day() { return start_of_day_; }
+
+// Key events reach the page only while the program waits, so there is nothing new here while it
+// runs; and a canvas changed now would show only when the program next waits anyway.
+void WebHost::poll() { deliver_input(); }
+
+void WebHost::wait_until(double deadline) {
+    const bool presented = dirty_;
+    if (dirty_) present();
+    if (deliver_input()) return;
+    const double left = deadline - now();
+    if (!(left > 0)) return;
+    // A frame of an animation ends with the next frame the browser paints. A wait that showed
+    // nothing new (the next clock tick of a loop waiting for a key) leaves the browser's
+    // painting alone.
+    const bool frame = presented && left <= frame_period_ * 1.5;
+    kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep, frame ? 1 : 0);
+    deliver_input();
+}
+
+void WebHost::screen_changed() { dirty_ = true; }
+double WebHost::frame_period() { return frame_period_; }
+
+void WebHost::speaker_tone(int hz, double start, double end) { kav_tone(hz, start, end); }
+void WebHost::speaker_silence(double at) { kav_silence(at); }
+
+LockState WebHost::locks() { return locks_; }
+
+// A page cannot switch the keyboard's lock keys: the program's wish changes nothing, and
+// locks() goes on reporting what the key events say.
+void WebHost::set_locks(LockState) {}
+
+void WebHost::console_output(std::string_view utf8) {
+    // The console takes whole lines.
+    for (const char c : utf8) {
+        if (c == '\n') {
+            kav_console(console_line_.c_str());
+            console_line_.clear();
+        } else {
+            console_line_ += c;
+        }
+    }
+}
+
+void WebHost::trace(std::string_view event) {
+    if (!trace_) return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f ", now());
+    std::string line = stamp;
+    line += event;
+    kav_trace(line.c_str());
+}
+
+void WebHost::present() {
+    if (display_ == nullptr) return;
+    display_->render(rgb_);
+    rgba_.resize(rgb_.size() * 4);
+    for (std::size_t i = 0; i < rgb_.size(); ++i) {
+        const std::uint32_t p = rgb_[i];
+        rgba_[i * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
+        rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+        rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
+        rgba_[i * 4 + 3] = 0xFF;
+    }
+    kav_present(rgba_.data(), display_->width(), display_->height());
+    if (display_->width() != shown_width_ || display_->height() != shown_height_) {
+        shown_width_ = display_->width();
+        shown_height_ = display_->height();
+        place_screen(shown_width_, shown_height_);
+    }
+    dirty_ = false;
+}
+
+void place_screen(int width, int height) {
+    int page_width = 0;
+    int page_height = 0;
+    double pixel_ratio = 1;
+    kav_viewport(&page_width, &page_height, &pixel_ratio);
+    const ScreenLayout layout = screen_layout(page_width, page_height, width, height);
+    kav_place_screen(layout.x, layout.y, layout.width, layout.height, pixel_ratio, layout.repeat_x, layout.repeat_y);
+}
+
+bool WebHost::deliver_input() {
+    if (kav_take_resize() != 0 && shown_width_ > 0) place_screen(shown_width_, shown_height_);
+    bool delivered = false;
+    char code[32];
+    char key[32];
+    for (int bits; (bits = kav_take_key(code, sizeof code, key, sizeof key)) >= 0;) {
+        BrowserModifiers modifiers;
+        modifiers.shift = (bits & browser_modifier::shift) != 0;
+        modifiers.ctrl = (bits & browser_modifier::ctrl) != 0;
+        modifiers.alt = (bits & browser_modifier::alt) != 0;
+        modifiers.locks = locks_of_modifiers(bits);
+        locks_ = modifiers.locks;
+        // The event's lock states stay out of the KeyEvent: a page cannot switch the keyboard's
+        // locks off as the window does, so the status byte follows the lock presses made here
+        // from the cleared state the program starts with. Taken from every event, a Num Lock
+        // left on would keep the hot keys from ever matching.
+        const std::optional<KeyEvent> event = browser_key(code, key, modifiers);
+        if (!event) continue;
+        delivered = true;
+        if (input_ != nullptr) input_->key_pressed(*event);
+    }
+    return delivered;
+}
+
+}  // namespace kav

@@ -1,0 +1,60 @@
+#pragma once
+// The web host: the screen on a canvas, the speaker in Web Audio, the keyboard from the page's
+// key events, the clock from the page's monotonic clock. Waiting suspends the program and gives
+// the browser back its thread until the moment comes or input arrives.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace kav {
+
+// Places a screen of width x height pixels in its 4:3 area of the page, as the window does.
+void place_screen(int width, int height);
+
+class WebHost final : public Host {
+public:
+    // One host per run: its clock starts at 0 here. `trace`: keep the run's trace for the page.
+    explicit WebHost(bool trace);
+
+    void attach(HostInput& input, const Display& display) override;
+    double now() override;
+    double start_time_of_day() override;
+    void poll() override;
+    void wait_until(double deadline) override;
+    void screen_changed() override;
+    double frame_period() override;
+    void speaker_tone(int hz, double start, double end) override;
+    void speaker_silence(double at) override;
+    LockState locks() override;
+    void set_locks(LockState locks) override;
+    void console_output(std::string_view utf8) override;
+    void trace(std::string_view event) override;
+
+    // Shows the screen as it is now: the end of a run leaves its last screen on the canvas.
+    void present();
+    // The size of the screen last shown, 0 x 0 before the first.
+    int shown_width() const { return shown_width_; }
+    int shown_height() const { return shown_height_; }
+
+private:
+    // Hands the waiting key events to the platform; true if there were any.
+    bool deliver_input();
+
+    HostInput* input_ = nullptr;
+    const Display* display_ = nullptr;
+    bool trace_ = false;
+    double start_of_day_ = 0;
+    double frame_period_ = 1.0 / 60.0;
+    bool dirty_ = true;
+    int shown_width_ = 0;
+    int shown_height_ = 0;
+    LockState locks_;
+    std::string console_line_;
+    std::vector<std::uint32_t> rgb_;
+    std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace kav

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "host/sdl_keys.h"
+#include "host/web/web_keys.h"
+
+namespace kav {
+namespace {
+
+// The page must report a key at the same position with the same scan code as the window: the
+// browser's key codes against SDL's scan codes, for every key of the window's table.
+TEST(WebKeys, PageKeysMatchTheWindowsKeysByPosition) {
+    struct Pair {
+        const char* code;
+        SDL_Scancode sdl;
+    };
+    const Pair pairs[] = {
+        {"Escape", SDL_SCANCODE_ESCAPE}, {"Digit1", SDL_SCANCODE_1}, {"Digit0", SDL_SCANCODE_0},
+        {"Minus", SDL_SCANCODE_MINUS}, {"Equal", SDL_SCANCODE_EQUALS}, {"Backspace", SDL_SCANCODE_BACKSPACE},
+        {"Tab", SDL_SCANCODE_TAB}, {"KeyQ", SDL_SCANCODE_Q}, {"KeyE", SDL_SCANCODE_E}, {"KeyP", SDL_SCANCODE_P},
+        {"BracketLeft", SDL_SCANCODE_LEFTBRACKET}, {"BracketRight", SDL_SCANCODE_RIGHTBRACKET},
+        {"Enter", SDL_SCANCODE_RETURN}, {"ControlLeft", SDL_SCANCODE_LCTRL}, {"ControlRight", SDL_SCANCODE_RCTRL},
+        {"KeyA", SDL_SCANCODE_A}, {"KeyS", SDL_SCANCODE_S}, {"KeyJ", SDL_SCANCODE_J}, {"KeyL", SDL_SCANCODE_L},
+        {"Semicolon", SDL_SCANCODE_SEMICOLON}, {"Quote", SDL_SCANCODE_APOSTROPHE}, {"Backquote", SDL_SCANCODE_GRAVE},
+        {"ShiftLeft", SDL_SCANCODE_LSHIFT}, {"Backslash", SDL_SCANCODE_BACKSLASH}, {"IntlHash", SDL_SCANCODE_NONUSHASH},
+        {"KeyZ", SDL_SCANCODE_Z}, {"KeyN", SDL_SCANCODE_N}, {"Slash", SDL_SCANCODE_SLASH},
+        {"ShiftRight", SDL_SCANCODE_RSHIFT}, {"NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY},
+        {"AltLeft", SDL_SCANCODE_LALT}, {"AltRight", SDL_SCANCODE_RALT}, {"Space", SDL_SCANCODE_SPACE},
+        {"CapsLock", SDL_SCANCODE_CAPSLOCK}, {"F1", SDL_SCANCODE_F1}, {"F10", SDL_SCANCODE_F10},
+        {"NumLock", SDL_SCANCODE_NUMLOCKCLEAR}, {"ScrollLock", SDL_SCANCODE_SCROLLLOCK},
+        {"Numpad7", SDL_SCANCODE_KP_7}, {"Numpad5", SDL_SCANCODE_KP_5}, {"Numpad0", SDL_SCANCODE_KP_0},
+        {"NumpadSubtract", SDL_SCANCODE_KP_MINUS}, {"NumpadAdd", SDL_SCANCODE_KP_PLUS},
+        {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD}, {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH},
+        {"F11", SDL_SCANCODE_F11}, {"F12", SDL_SCANCODE_F12}, {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
+        {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE}, {"Home", SDL_SCANCODE_HOME}, {"ArrowUp", SDL_SCANCODE_UP},
+        {"PageUp", SDL_SCANCODE_PAGEUP}, {"ArrowLeft", SDL_SCANCODE_LEFT}, {"ArrowRight", SDL_SCANCODE_RIGHT},
+        {"End", SDL_SCANCODE_END}, {"ArrowDown", SDL_SCANCODE_DOWN}, {"PageDown", SDL_SCANCODE_PAGEDOWN},
+        {"Insert", SDL_SCANCODE_INSERT}, {"Delete", SDL_SCANCODE_DELETE},
+    };
+    for (const Pair& p : pairs) {
+        const std::optional<PcKey> window = pc_key(p.sdl);
+        const std::optional<KeyEvent> page = browser_key(p.code, "Unidentified", {});
+        ASSERT_TRUE(window) << p.code;
+        ASSERT_TRUE(page) << p.code;
+        EXPECT_EQ(page->scan, window->scan) << p.code;
+        EXPECT_EQ(page->keypad, window->keypad) << p.code;
+        if (!window->gives_text) {
+            EXPECT_EQ(page->character, window->fixed_character) << p.code;
+        }
+    }
+}
+
+// The character comes from the key value the browser resolved with the layout, Shift and Caps
+// Lock; the modifiers and the lock states come along as the event reported them.
+TEST(WebKeys, CharacterAndModifiersFromTheEvent) {
+    struct Case {
+        const char* code;
+        const char* key;
+        BrowserModifiers modifiers;
+        std::uint8_t scan;
+        std::uint8_t character;
+    };
+    BrowserModifiers shift;
+    shift.shift = true;
+    BrowserModifiers alt;
+    alt.alt = true;
+    BrowserModifiers ctrl;
+    ctrl.ctrl = true;
+    BrowserModifiers caps;
+    caps.locks.caps = true;
+    const Case cases[] = {
+        {"KeyA", "a", {}, 0x1E, 'a'},
+        {"KeyA", "A", shift, 0x1E, 'A'},
+        {"KeyA", "A", caps, 0x1E, 'A'},
+        {"KeyE", "e", alt, 0x12, 'e'},        // Alt+E: the platform makes it "\0" and the scan code
+        {"KeyC", "c", ctrl, 0x2E, 'c'},       // Ctrl+C: the platform makes it the control code
+        {"KeyY", "z", {}, 0x15, 'z'},         // a German layout's Z sits where a US keyboard has Y
+        {"Quote", "ä", {}, 0x28, 0x84},
+        {"Quote", "Ä", shift, 0x28, 0x8E},
+        {"Semicolon", "ö", {}, 0x27, 0x94},
+        {"BracketLeft", "ü", {}, 0x1A, 0x81},
+        {"Minus", "ß", {}, 0x0C, 0xE1},
+        {"Space", " ", {}, 0x39, ' '},
+        {"Equal", "Dead", {}, 0x0D, 0},       // a dead key gives its character with the next key
+        {"Digit2", "Unidentified", {}, 0x03, 0},
+        {"Numpad7", "Home", {}, 0x47, '7'},   // the keypad gives its Num Lock digit whatever the lock
+        {"Enter", "Enter", {}, 0x1C, 13},
+        {"ArrowLeft", "ArrowLeft", {}, 0x4B, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<KeyEvent> event = browser_key(c.code, c.key, c.modifiers);
+        ASSERT_TRUE(event) << c.code << " " << c.key;
+        EXPECT_EQ(event->scan, c.scan) << c.code << " " << c.key;
+        EXPECT_EQ(event->character, c.character) << c.code << " " << c.key;
+        EXPECT_EQ(event->shift, c.modifiers.shift) << c.code;
+        EXPECT_EQ(event->ctrl, c.modifiers.ctrl) << c.code;
+        EXPECT_EQ(event->alt, c.modifiers.alt) << c.code;
+    }
+}
+
+TEST(WebKeys, KeysThePcKeyboardLacksGiveNothing) {
+    for (const char* code : {"MetaLeft", "ContextMenu", "AudioVolumeUp", "F13", "", "keya"}) {
+        EXPECT_FALSE(browser_key(code, "x", {})) << code;
+    }
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,317 @@
+// The browser test of the web page: the built page served on 127.0.0.1, opened in Debian's
+// headless chromium and played with real key events. Screens that do not depend on the clock
+// must equal the headless host's shots of the same screens pixel for pixel, and the web host's
+// trace (its test mode) must have the headless trace's events.
+//   node web_test.js PAGE_DIR BUILD_DIR WORK_DIR
+// BUILD_DIR: the native build, with kavorimentas, final_shot and the picture files.
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const {readPng} = require('./png');
+const {servePage} = require('./page_server');
+const {launchChromium, openPage} = require('./browser');
+
+const [pageDir, buildDir, workDir] = process.argv.slice(2);
+const binary = path.join(buildDir, 'kavorimentas');
+const walk = fs.readFileSync(path.join(__dirname, 'walk.txt'), 'utf8');
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail) {
+  if (ok) {
+    passed += 1;
+    console.log(`ok   ${name}`);
+  } else {
+    failed += 1;
+    console.log(`FAIL ${name}${detail ? `: ${detail}` : ''}`);
+  }
+}
+
+// The headless host's run of a script: its shots and its trace.
+function headlessRun(name, script) {
+  const dir = path.join(workDir, name);
+  fs.mkdirSync(dir, {recursive: true});
+  fs.writeFileSync(path.join(dir, 'script.txt'), script);
+  execFileSync(binary, ['--headless', '--script', path.join(dir, 'script.txt'), '--shots', dir,
+                        '--trace', path.join(dir, 'trace.txt')], {stdio: ['ignore', 'ignore', 'inherit']});
+  // The screen the run ends with (the closing notice), which the script cannot shoot.
+  execFileSync(path.join(buildDir, 'final_shot'), [path.join(dir, 'script.txt'), buildDir, path.join(dir, 'end.png')],
+               {stdio: ['ignore', 'ignore', 'inherit']});
+  return {dir, trace: fs.readFileSync(path.join(dir, 'trace.txt'), 'utf8').split('\n').filter(Boolean)};
+}
+
+// Bands of rows whose colours come from the random generator, whose state depends on how long
+// the pages ran: the information page's name has a random colour for each letter.
+const randomRows = {information: [79, 118]};
+
+// A trace line without its time stamp, and a tone without its start on the run's own clock.
+function traceEvent(line) {
+  const event = line.replace(/^[0-9.]+ /, '');
+  return event.startsWith('tone ') ? event.split(' ').slice(0, 3).join(' ') : event;
+}
+
+// The German layout's keys that Playwright's US keyboard cannot type, sent through the DevTools
+// protocol as a German keyboard sends them.
+const germanKeys = {
+  'ä': {code: 'Quote', vk: 222}, 'Ä': {code: 'Quote', vk: 222, shift: true},
+  'ö': {code: 'Semicolon', vk: 192}, 'ü': {code: 'BracketLeft', vk: 186}, 'ß': {code: 'Minus', vk: 219},
+};
+const namedKeys = {enter: 'Enter', right: 'ArrowRight', left: 'ArrowLeft', esc: 'Escape', space: 'Space'};
+
+async function pressKey(session, key) {
+  const german = germanKeys[key];
+  if (german) {
+    const common = {code: german.code, key, windowsVirtualKeyCode: german.vk, modifiers: german.shift ? 8 : 0};
+    await session.cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', text: key, unmodifiedText: key, ...common});
+    await session.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...common});
+    return;
+  }
+  const parts = key.split('+');
+  const last = parts.pop();
+  const name = namedKeys[last] || last;
+  const modifiers = parts.map((part) => ({alt: 'Alt', ctrl: 'Control', shift: 'Shift'})[part]);
+  await session.page.keyboard.press([...modifiers, name].join('+'));
+}
+
+// Puts a reference picture (and the pixels to compare, null for all) into the page once; then
+// counts the canvas pixels that differ from it, until none do or time is up.
+async function screenDiffers(page, picture, mask, seconds = 8) {
+  const rgb = Buffer.alloc(picture.pixels.length * 3);
+  picture.pixels.forEach((p, i) => rgb.writeUIntBE(p, i * 3, 3));
+  await page.evaluate(([expected, width, height, wanted]) => {
+    const bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    window.testReference = {rgb: bytes(expected), width, height, mask: wanted ? bytes(wanted) : null};
+  }, [rgb.toString('base64'), picture.width, picture.height, mask ? Buffer.from(mask).toString('base64') : null]);
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const wrong = await page.evaluate(() => {
+      const reference = window.testReference;
+      const canvas = document.getElementById('screen');
+      if (canvas.width !== reference.width || canvas.height !== reference.height) {
+        return `canvas ${canvas.width}x${canvas.height}, shot ${reference.width}x${reference.height}`;
+      }
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let count = 0;
+      const box = [reference.width, reference.height, -1, -1];
+      for (let i = 0; i < reference.width * reference.height; ++i) {
+        if (reference.mask && !reference.mask[i]) continue;
+        if (data[i * 4] !== reference.rgb[i * 3] || data[i * 4 + 1] !== reference.rgb[i * 3 + 1] ||
+            data[i * 4 + 2] !== reference.rgb[i * 3 + 2]) {
+          ++count;
+          const x = i % reference.width, y = Math.floor(i / reference.width);
+          box[0] = Math.min(box[0], x); box[1] = Math.min(box[1], y);
+          box[2] = Math.max(box[2], x); box[3] = Math.max(box[3], y);
+        }
+      }
+      return count === 0 ? 0 : `${count} pixels differ, within x ${box[0]}-${box[2]}, y ${box[1]}-${box[3]}`;
+    });
+    if (wrong === 0 || Date.now() > deadline) return wrong === 0 ? null : wrong;
+    await page.waitForTimeout(100);
+  }
+}
+
+// The pixels that all shots of a group share, outside the rows of random colours.
+function commonMask(pictures, [top, bottom] = [-1, -1]) {
+  const width = pictures[0].width;
+  return Uint8Array.from(pictures[0].pixels, (p, i) => {
+    const y = Math.floor(i / width);
+    return (y < top || y > bottom) && pictures.every((other) => other.pixels[i] === p) ? 1 : 0;
+  });
+}
+
+async function traceSince(page, start) {
+  return (await page.evaluate(() => window.kavorimentas.trace)).slice(start);
+}
+
+async function waitForTrace(page, start, wanted, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const found = (await traceSince(page, start)).some((line) => wanted.test(traceEvent(line)));
+    if (found || Date.now() > deadline) return found;
+    await page.waitForTimeout(200);
+  }
+}
+
+// Plays the walk in the browser, comparing each shot as it comes.
+async function playWalk(session, shotsDir) {
+  const lines = walk.split('\n').map((line) => line.replace(/(^|\s)#.*$/, '').trim()).filter(Boolean);
+  const groups = {};
+  for (const line of lines) {
+    const [command, name] = line.split(/\s+/);
+    const group = command === 'shot' && name.match(/^(.*)-\d+$/);
+    if (group) (groups[group[1]] = groups[group[1]] || []).push(name);
+  }
+  const compared = new Set();
+  for (const line of lines) {
+    const [command, argument] = line.split(/\s+/);
+    if (command === 'wait') await session.page.waitForTimeout(Number(argument) * 1000);
+    if (command === 'press') await pressKey(session, argument);
+    if (command !== 'shot') continue;
+    const group = argument.match(/^(.*)-\d+$/);
+    const members = group ? groups[group[1]] : [argument];
+    if (compared.has(members[0])) continue;
+    compared.add(members[0]);
+    const pictures = members.map((name) => readPng(path.join(shotsDir, `${name}.png`)));
+    const mask = members.length > 1 ? commonMask(pictures, randomRows[group[1]]) : null;
+    const what = group ? `${group[1]} (the ${mask.reduce((a, b) => a + b, 0)} pixels its ${members.length} shots share)` : argument;
+    check(`screen ${what} equals the headless shot`, (await screenDiffers(session.page, pictures[0], mask)) === null,
+          await screenDiffers(session.page, pictures[0], mask, 0));
+  }
+}
+
+// The result of a match: press the cells in turn until the result's melody has sounded.
+async function playMatch(session, start) {
+  await pressKey(session, 'a');
+  await session.page.waitForTimeout(5000);
+  await pressKey(session, '3');
+  const deadline = Date.now() + 240 * 1000;
+  for (let cell = 0; Date.now() < deadline; cell = (cell + 1) % 9) {
+    if ((await traceSince(session.page, start)).some((line) => traceEvent(line).startsWith('melody'))) return true;
+    await pressKey(session, '519372846'[cell]);
+    await session.page.waitForTimeout(150);
+  }
+  return false;
+}
+
+function matchScript() {
+  let script = 'wait 1\npress right\nwait 0.3\npress right\nwait 0.3\npress enter\nwait 6\npress a\nwait 5\npress 3\nwait 6\n';
+  for (let move = 0; move < 15; ++move) script += [...'519372846'].map((c) => `press ${c}\n`).join('') + 'wait 5\n';
+  return script + 'wait 25\nshot result\n';
+}
+
+async function main() {
+  const walkRun = headlessRun('walk', walk);
+  const matchRun = headlessRun('match', matchScript());
+  const {server, origin} = await servePage(pageDir);
+  const browser = await launchChromium();
+  try {
+    const {page, requests, problems} = await openPage(browser, `${origin}/?test`, {width: 1400, height: 1000});
+    const session = {page, cdp: await page.context().newCDPSession(page)};
+    check('the page asks for a click or a key', /klicken oder eine Taste/.test(await page.textContent('#prompt')));
+    await page.evaluate(() => {
+      window.testKeys = [];
+      window.addEventListener('keydown', (e) => window.testKeys.push({code: e.code, alt: e.altKey, prevented: e.defaultPrevented}));
+    });
+
+    // The walk, compared shot by shot and event by event.
+    await page.mouse.click(700, 500);
+    await pressKey(session, 'F11');
+    await playWalk(session, walkRun.dir);
+    const webEvents = (await traceSince(page, 0)).map(traceEvent);
+    const headlessEvents = walkRun.trace.map(traceEvent);
+    const first = webEvents.findIndex((event, i) => event !== headlessEvents[i]);
+    check('the trace has the headless run\'s events (tones, melodies, silence, keys, modes, palettes)',
+          first < 0 && webEvents.length === headlessEvents.length,
+          `first difference at event ${first}: web "${webEvents[first]}", headless "${headlessEvents[first]}"`);
+    check('the sound signals of Alt+S off and on are in the trace',
+          ['tone 160', 'tone 80', 'tone 40', 'tone 300', 'tone 400', 'tone 500'].every((t) => webEvents.some((e) => e.startsWith(`${t} `))));
+    check('ä, ö, ü, ß and Ä reach the game as their code page 437 characters',
+          ['key 132', 'key 148', 'key 129', 'key 225', 'key 142'].every((k) => webEvents.includes(k)));
+
+    // Alt+S off: 160, 80 and 40 Hz for 0.8, 1 and 0.5 clock ticks, each after the one before
+    // (the program waits for each tone's end before it starts the next, a moment late).
+    const sound = await page.evaluate(() => window.kavorimentas.sound);
+    const off = sound.findIndex((t, i) => t.hz === 160 && sound[i + 1] && sound[i + 1].hz === 80);
+    const signal = off < 0 ? [] : sound.slice(off, off + 3);
+    const lengths = [0.8, 1, 0.5].map((ticks) => ticks / 18.2);
+    check('the tones are scheduled on the audio clock at their lengths, one after the other',
+          signal.length === 3 && signal[2].hz === 40 &&
+          signal.every((t, i) => Math.abs(t.end - t.start - lengths[i]) < 0.001) &&
+          signal.slice(1).every((t, i) => t.start - signal[i].end >= -1e-6 && t.start - signal[i].end < 0.1),
+          JSON.stringify(signal));
+
+    const keys = await page.evaluate(() => window.testKeys);
+    check('F11 is left to the browser', keys.some((k) => k.code === 'F11' && !k.prevented));
+    check('Alt+E, Alt+S and the game\'s keys are kept from the browser',
+          keys.filter((k) => k.code !== 'F11').every((k) => k.prevented) &&
+          keys.some((k) => k.code === 'KeyE' && k.alt) && keys.some((k) => k.code === 'KeyS' && k.alt));
+
+    const box = await page.locator('#view').boundingBox();
+    check('the screen fills the 4:3 area at a whole multiple of 640x480 (1280x960 in 1400x1000)',
+          box.x === 60 && box.y === 20 && box.width === 1280 && box.height === 960, JSON.stringify(box));
+    // Sharp as in the window: the text screen's 640x400 pixels each repeated 2 x 3 times
+    // (1280x1200, at least the 1280x960 area) before the browser scales the picture down.
+    const enlarged = await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const view = document.getElementById('view');
+      const source = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+      const shown = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+      const rx = view.width / screen.width, ry = view.height / screen.height;
+      let wrong = 0;
+      for (let y = 0; y < view.height; ++y) {
+        for (let x = 0; x < view.width; ++x) {
+          const from = (Math.floor(y / ry) * screen.width + Math.floor(x / rx)) * 4;
+          const to = (y * view.width + x) * 4;
+          for (let c = 0; c < 3; ++c) wrong += shown[to + c] !== source[from + c] ? 1 : 0;
+        }
+      }
+      return {width: view.width, height: view.height, wrong};
+    });
+    check('each pixel is repeated a whole number of times before the picture is scaled to its area',
+          enlarged.width === 1280 && enlarged.height === 1200 && enlarged.wrong === 0, JSON.stringify(enlarged));
+
+    // A key after the closing notice starts a new run: a match to its result, the play-again
+    // question, and "N" for the end.
+    const secondRun = (await traceSince(page, 0)).length;
+    await pressKey(session, 'space');
+    await page.waitForTimeout(1000);
+    check('a key after the end starts a new run at the title',
+          (await page.evaluate(() => window.kavorimentas.runs)) === 2 &&
+          (await screenDiffers(page, readPng(path.join(walkRun.dir, 'title-first.png')), null)) === null);
+    for (const key of ['right', 'right', 'enter']) {
+      await pressKey(session, key);
+      await page.waitForTimeout(300);
+    }
+    check('START shows the game screen before the first stone',
+          (await screenDiffers(page, readPng(path.join(walkRun.dir, 'level-question.png')), null)) === null);
+    check('a match is played to its result screen', await playMatch(session, secondRun));
+    const result = readPng(path.join(matchRun.dir, 'result.png'));
+    const questionRow = Uint8Array.from(result.pixels, (p, i) => (Math.floor(i / result.width) >= 416 && Math.floor(i / result.width) < 432 ? 1 : 0));
+    check('the play-again question is asked', (await screenDiffers(page, result, questionRow, 60)) === null,
+          await screenDiffers(page, result, questionRow, 0));
+    await pressKey(session, 'n');
+    check('"N" ends the program', await waitForTrace(page, secondRun, /^exit 0$/, 10));
+    check('"N" leaves the closing notice on the screen',
+          (await screenDiffers(page, readPng(path.join(walkRun.dir, 'end.png')), null)) === null);
+
+    await page.setViewportSize({width: 1000, height: 600});
+    await page.waitForTimeout(500);
+    const resized = await page.locator('#view').boundingBox();
+    check('a resized page keeps the screen in its 4:3 area, also after the end (800x600 in 1000x600)',
+          resized.x === 100 && resized.y === 0 && resized.width === 800 && resized.height === 600, JSON.stringify(resized));
+
+    const own = new Set(['/', '/kavorimentas.js', '/kavorimentas.wasm']);
+    const foreign = requests.filter((url) => !url.startsWith(origin) || !own.has(new URL(url).pathname));
+    check('the page asks for its own files only', foreign.length === 0, foreign.join(', '));
+    check('no error on the page', problems.length === 0, problems.join('; '));
+
+    // On a screen of two device pixels to the CSS pixel the area is measured in device pixels:
+    // 1400x1000 of them hold 1280x960, 640x480 CSS pixels.
+    const sharpContext = await browser.newContext({viewport: {width: 700, height: 500}, deviceScaleFactor: 2});
+    const sharp = await sharpContext.newPage();
+    await sharp.goto(`${origin}/`);
+    await sharp.waitForFunction(() => window.kavorimentas && window.kavorimentas.waiting, null, {timeout: 30000});
+    await sharp.mouse.click(350, 250);
+    await sharp.waitForFunction(() => window.kavorimentas.frames > 0, null, {timeout: 30000});
+    const dense = await sharp.locator('#view').boundingBox();
+    check('on a dense screen the area is a whole multiple of 640x480 device pixels',
+          dense.x === 30 && dense.y === 10 && dense.width === 640 && dense.height === 480, JSON.stringify(dense));
+    await sharpContext.close();
+
+    const asFile = await browser.newPage();
+    await asFile.goto(`file://${path.resolve(pageDir, 'index.html')}`);
+    check('a page opened as a file says that it needs a web server',
+          /braucht einen Webserver/.test(await asFile.textContent('#prompt')));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
