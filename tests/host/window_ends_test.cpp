@@ -21,6 +21,7 @@ struct SignalCase {
 };
 
 class WindowEndsBySignal : public testing::WindowGame, public ::testing::WithParamInterface<SignalCase> {};
+using WindowEndsAtOnce = testing::WindowGame;
 
 TEST_P(WindowEndsBySignal, GivesTheLocksBack) {
     const SignalCase& c = GetParam();
@@ -44,6 +45,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, WindowEndsBySignal,
                                            SignalCase{"quit", SIGQUIT, false}, SignalCase{"abort", SIGABRT, false},
                                            SignalCase{"segfault", SIGSEGV, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two requests arrive before the program can take its next step (it is stopped meanwhile): the
+// second cannot wait, and gives the keyboard back from its handler.
+TEST_F(WindowEndsAtOnce, WhenASecondRequestComesBeforeTheFirstIsTaken) {
+    ASSERT_EQ(::kill(game->pid(), SIGSTOP), 0);
+    ASSERT_EQ(::kill(game->pid(), SIGTERM), 0);
+    ASSERT_EQ(::kill(game->pid(), SIGHUP), 0);
+    ASSERT_EQ(::kill(game->pid(), SIGCONT), 0);
+    const std::optional<int> status = game->wait_for_end(10s);
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_EQ(*status, -1) << "ended by the second signal";
+    EXPECT_FALSE(closing_notice_shown());
+    EXPECT_EQ(locks->read(), testing::locks_at_start) << "the locks found at start are back";
+}
 
 class WindowEnds : public testing::WindowGame {
 protected:
