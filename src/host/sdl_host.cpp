@@ -90,9 +90,12 @@ struct SdlHost::Impl {
         input->close_requested();
     }
 
-    void keep_going_when_lost(Uint32 window_id) {
+    // Once the window has been made and drawn into, a lost connection lets the program go on to
+    // its normal end. While SDL is still making the window, the graphics driver does not
+    // survive that: a loss then ends the program on the spot (see x11_errors.h).
+    void keep_going_when_lost() {
         if (window_kept_going || !x11) return;
-        if (SDL_Window* window = SDL_GetWindowFromID(window_id)) {
+        if (SDL_Window* window = SDL_GetWindowFromID(screen.window_id())) {
             x11_errors::keep_going_when_lost(window);
             window_kept_going = true;
         }
@@ -136,7 +139,6 @@ struct SdlHost::Impl {
                 if (input != nullptr) input->close_requested();
                 break;
             case SDL_WINDOWEVENT:
-                keep_going_when_lost(event.window.windowID);
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     dirty = true;
                 }
@@ -181,9 +183,10 @@ struct SdlHost::Impl {
     }
 
     void present() {
-        if (display == nullptr) return;
+        if (display == nullptr || x11_errors::connection_lost()) return;
         sound();
         screen.present(*display);
+        keep_going_when_lost();
         dirty = false;
         last_present = now();
         if (present_observer) present_observer(last_present);

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -17,10 +18,13 @@ std::mutex guard;
 std::optional<std::string> first_failure;
 std::vector<::Display*> kept_going;
 bool lost = false;
+// Read between any two steps of the program: cheaper than the lock.
+std::atomic<bool> noted{false};
 
 void note(std::string message) {
     const std::lock_guard lock(guard);
     if (!first_failure) first_failure = std::move(message);
+    noted.store(true);
 }
 
 int on_error(::Display* display, XErrorEvent* error) {
@@ -85,6 +89,7 @@ bool connection_lost() {
 }
 
 std::optional<std::string> failure() {
+    if (!noted.load()) return std::nullopt;
     const std::lock_guard lock(guard);
     return first_failure;
 }

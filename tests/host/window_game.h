@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/x11_locks.h"
+#include "support/png_reader.h"
 #include "support/process.h"
 #include "support/x_session.h"
 
@@ -36,6 +37,15 @@ protected:
     }
 
     RunResult x(const std::string& command) { return server->run(command); }
+
+    // The title screen's light grey panel is in the window.
+    bool title_shown() {
+        return eventually([&] {
+            if (x("import -window " + window + " shot.png").status != 0) return false;
+            const PngImage shot = read_png((dir.path / "shot.png").string());
+            return shot.width == 640 && shot.at(320, 200 * 480 / 350) == 0xAAAAAA;
+        });
+    }
 
     std::string out() { return read_file(dir.path / "stdout.txt"); }
     std::string err() { return read_file(dir.path / "stderr.txt"); }
