@@ -54,7 +54,7 @@ const std::vector<std::string>& key_names() {
                                  "left", "right", "up", "down", "home", "end", "pgup", "pgdn", "ins", "del"}) {
             all.emplace_back(name);
         }
-        for (int i = 1; i <= 12; ++i) all.push_back("f" + std::to_string(i));
+        for (int i = 1; i <= 12; ++i) all.push_back(std::string("f").append(std::to_string(i)));  // not "f" + ...: GCC 12 warns falsely
         for (int i = 0; i <= 9; ++i) all.push_back("kp" + std::to_string(i));
         return all;
     }();
