@@ -270,8 +270,15 @@ async function main() {
     const questionRow = Uint8Array.from(result.pixels, (p, i) => (Math.floor(i / result.width) >= 416 && Math.floor(i / result.width) < 432 ? 1 : 0));
     check('the play-again question is asked', (await screenDiffers(page, result, questionRow, 60)) === null,
           await screenDiffers(page, result, questionRow, 0));
+    // The digits typed while the match ended wait in the keyboard buffer (15 places, as on the
+    // PC) until the melody has played and the question reads them; an "N" typed before that
+    // finds the buffer full and is lost, so it waits until they have been read.
+    const melodyAt = (await traceSince(page, 0)).findIndex((line, i) => i >= secondRun && traceEvent(line).startsWith('melody'));
+    await waitForTrace(page, melodyAt, /^key /, 30);
+    await page.waitForTimeout(300);
     await pressKey(session, 'n');
-    check('"N" ends the program', await waitForTrace(page, secondRun, /^exit 0$/, 10));
+    check('"N" ends the program', await waitForTrace(page, secondRun, /^exit 0$/, 10),
+          (await traceSince(page, secondRun)).slice(-12).join(' | '));
     check('"N" leaves the closing notice on the screen',
           (await screenDiffers(page, readPng(path.join(walkRun.dir, 'end.png')), null)) === null);
 
