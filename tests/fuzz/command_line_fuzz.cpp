@@ -23,11 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CommandLine line = parse_command_line(args);
         FUZZ_CHECK(line.start_time_of_day >= 0 && line.start_time_of_day < 86400);
         if (line.action == CommandLine::Action::play) {
-            // A headless run always has its script, if only an empty name.
-            if (line.headless) FUZZ_CHECK(input.find("--script") != std::string_view::npos);
+            // A headless run always has its script or its recording, if only an empty name.
+            if (line.headless) {
+                FUZZ_CHECK(input.find("--script") != std::string_view::npos ||
+                           input.find("--replay") != std::string_view::npos);
+            }
             if (!line.headless) {
                 FUZZ_CHECK(line.script.empty() && line.trace_file.empty() && line.wav_file.empty() &&
-                           line.shots_dir.empty() && line.locks == LockState{});
+                           line.shots_dir.empty() && line.locks == LockState{} && line.replay_file.empty());
             }
         }
     } catch (const UsageError& error) {
