@@ -1,6 +1,7 @@
 #pragma once
-// The window and its picture: the emulated screen converted to a texture and drawn with sharp
-// scaling into a letterboxed 4:3 area. Created on first use.
+// The window and its picture: the emulated screen converted to a texture and drawn into a
+// letterboxed 4:3 area, straight when the area is a whole multiple of the screen, with sharp
+// scaling otherwise. Created on first use.
 
 #include <SDL.h>
 
@@ -22,12 +23,12 @@ public:
     // Opens the window if needed, converts `display` and presents it.
     void present(const Display& display);
     void toggle_fullscreen();
-    Uint32 window_id() const;
     // Seconds between two refreshes of the screen the window is on.
     double refresh_period() const { return refresh_period_; }
 
 private:
     void open();
+    void create_renderer();
     void ensure_textures(int width, int height, int repeat_x, int repeat_y);
 
     SDL_Window* window_ = nullptr;
