@@ -277,6 +277,7 @@ void SdlHost::wait_until(double deadline) {
     impl_->delivered = false;
     impl_->drain_events();
     if (impl_->delivered) return;
+    if (impl_->audio) impl_->audio->rest_when_quiet(impl_->now());
     const double left = deadline - impl_->now();
     if (!(left > 0)) return;
     // Sleep in the event queue until something happens or the deadline comes; a wait without
