@@ -10,7 +10,7 @@ run_as_root() {
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libx11-dev
+  libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxtst-dev
   console-data console-setup-linux
 )
 if [ "${1:-}" = "--test" ]; then
