@@ -55,7 +55,8 @@ struct Figures {
     double start_ms = NAN;
     double idle_cpu = NAN, idle_wakeups = NAN;
     double info_cpu = NAN, info_wakeups = NAN;
-    std::vector<double> sound_ms;
+    std::vector<double> sound_ms;       // the device resting (the game) at the key
+    std::vector<double> warm_sound_ms;  // the device still open from the signal before
     std::vector<double> frame_ms;
 };
 
@@ -357,9 +358,13 @@ Figures run(const std::string& binary, bool game, std::size_t samples) {
     std::this_thread::sleep_for(4s);  // the game's sound device has rested by now
     measure_usage(program.pid, 20, figures.idle_cpu, figures.idle_wakeups);
 
-    for (int i = 0; i < 8; ++i) {
-        if (const auto ms = key_to_sound(x, *window, program.sound)) figures.sound_ms.push_back(*ms);
-        std::this_thread::sleep_for(game ? 2600ms : 500ms);  // the game's device rests again
+    for (int i = 0; i < 16; ++i) {
+        const bool warm = !game || i % 2 == 1;
+        if (const auto ms = key_to_sound(x, *window, program.sound)) {
+            (warm ? figures.warm_sound_ms : figures.sound_ms).push_back(*ms);
+        }
+        // The game's device rests again after two seconds of silence.
+        std::this_thread::sleep_for(game && warm ? 2600ms : 400ms);
     }
 
     if (game) {
@@ -409,9 +414,10 @@ int main(int argc, char** argv) {
     std::printf("| %-46s | %9.2f %-5s | %15s | %6s |\n", "information page: wakeups", game.info_wakeups, "/s", "-", "-");
     row("key to frame, median", "ms", rank(game.frame_ms, 0.5), rank(bare.frame_ms, 0.5));
     row("key to frame, p95", "ms", rank(game.frame_ms, 0.95), rank(bare.frame_ms, 0.95));
-    row("key (Alt+S) to sound, median", "ms", rank(game.sound_ms, 0.5), rank(bare.sound_ms, 0.5));
+    row("key (Alt+S) to sound, median, device resting", "ms", rank(game.sound_ms, 0.5), rank(bare.warm_sound_ms, 0.5));
+    row("key (Alt+S) to sound, median, device awake", "ms", rank(game.warm_sound_ms, 0.5), rank(bare.warm_sound_ms, 0.5));
     row("start to first full frame", "ms", game.start_ms, bare.start_ms);
-    std::printf("samples: key to frame %zu / %zu, key to sound %zu / %zu\n", game.frame_ms.size(),
-                bare.frame_ms.size(), game.sound_ms.size(), bare.sound_ms.size());
+    std::printf("samples: key to frame %zu / %zu, key to sound %zu + %zu / %zu\n", game.frame_ms.size(),
+                bare.frame_ms.size(), game.sound_ms.size(), game.warm_sound_ms.size(), bare.warm_sound_ms.size());
     return 0;
 }

@@ -29,7 +29,7 @@ constexpr Uint16 buffer_frames = 512;
 // anyway, so it is as short as a loaded machine allows (see bench/tone_joins.sh). The offset is
 // set at the first callback after the device opens and moved only when the device's clock has
 // drifted out of the window below, in a pause between sounds (or when it is lost altogether).
-constexpr double lead_target = 0.005;
+constexpr double lead_target = 0.008;
 constexpr double lead_min = lead_target / 2;
 constexpr double lead_max = lead_target + 2.0 * buffer_frames / wanted_rate;
 constexpr double lead_lost = 0.25;
