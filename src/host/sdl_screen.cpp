@@ -111,7 +111,7 @@ void SdlScreen::create_renderer() {
     if (renderer_ == nullptr) sdl_failed("cannot draw into the window");
 }
 
-void SdlScreen::ensure_textures(int width, int height, int repeat_x, int repeat_y) {
+void SdlScreen::ensure_textures(int width, int height, int repeat_x, int repeat_y, bool whole) {
     if (source_ == nullptr || width != source_width_ || height != source_height_) {
         if (source_ != nullptr) SDL_DestroyTexture(source_);
         source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -120,7 +120,7 @@ void SdlScreen::ensure_textures(int width, int height, int repeat_x, int repeat_
         source_width_ = width;
         source_height_ = height;
     }
-    if (!targets_ || (repeat_x == 1 && repeat_y == 1)) return;
+    if (!targets_ || whole || (repeat_x == 1 && repeat_y == 1)) return;
     const int iw = width * repeat_x, ih = height * repeat_y;
     if (intermediate_ == nullptr || iw != intermediate_width_ || ih != intermediate_height_) {
         if (intermediate_ != nullptr) SDL_DestroyTexture(intermediate_);
@@ -141,7 +141,7 @@ void SdlScreen::present(const Display& display) {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     const ScreenLayout layout = screen_layout(out_w, out_h, width, height);
-    ensure_textures(width, height, layout.repeat_x, layout.repeat_y);
+    ensure_textures(width, height, layout.repeat_x, layout.repeat_y, layout.whole);
 
     display.render(pixels_);
     SDL_UpdateTexture(source_, nullptr, pixels_.data(), width * 4);
@@ -149,18 +149,20 @@ void SdlScreen::present(const Display& display) {
     const SDL_Rect area{layout.x, layout.y, layout.width, layout.height};
     // A whole multiple is the source drawn straight, each pixel repeated; any other size goes
     // through the repeated picture first and is then scaled down smoothly.
-    const bool whole = layout.width == width * layout.repeat_x && layout.height == height * layout.repeat_y;
-    const bool sharp = !whole && targets_ && intermediate_ != nullptr;
+    const bool sharp = !layout.whole && targets_ && intermediate_ != nullptr;
     // Shrunk below 1x, the source itself is the repeated picture and is scaled down smoothly.
-    const bool shrunk = !whole && targets_ && layout.repeat_x == 1 && layout.repeat_y == 1;
+    const bool shrunk = !layout.whole && targets_ && layout.repeat_x == 1 && layout.repeat_y == 1;
     SDL_SetTextureScaleMode(source_, shrunk ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (sharp) {
         SDL_SetRenderTarget(renderer_, intermediate_);
         SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The black bars, where the area leaves any.
+    if (layout.width < out_w || layout.height < out_h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, sharp ? intermediate_ : source_, nullptr, &area);
     SDL_RenderPresent(renderer_);
 }

@@ -29,7 +29,8 @@ public:
 private:
     void open();
     void create_renderer();
-    void ensure_textures(int width, int height, int repeat_x, int repeat_y);
+    // The repeated picture is made only for an area that is not a whole multiple.
+    void ensure_textures(int width, int height, int repeat_x, int repeat_y, bool whole);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
