@@ -355,16 +355,16 @@ Figures run(const std::string& binary, bool game, std::size_t samples) {
     }
     x.focus(*window);
 
-    std::this_thread::sleep_for(4s);  // the game's sound device has rested by now
+    std::this_thread::sleep_for(7s);  // the game's sound device has rested by now
     measure_usage(program.pid, 20, figures.idle_cpu, figures.idle_wakeups);
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 12; ++i) {
         const bool warm = !game || i % 2 == 1;
         if (const auto ms = key_to_sound(x, *window, program.sound)) {
             (warm ? figures.warm_sound_ms : figures.sound_ms).push_back(*ms);
         }
-        // The game's device rests again after two seconds of silence.
-        std::this_thread::sleep_for(game && warm ? 2600ms : 400ms);
+        // The game's device rests again after five seconds of silence.
+        std::this_thread::sleep_for(game && warm ? 5600ms : 400ms);
     }
 
     if (game) {

@@ -23,7 +23,7 @@ public:
     // has sounded and the speaker has been silent for `quiet_before_rest` since.
     void rest_when_quiet(double now);
 
-    static constexpr double quiet_before_rest = 2.0;
+    static constexpr double quiet_before_rest = 5.0;
 
 private:
     struct Impl;

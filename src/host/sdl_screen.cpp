@@ -64,6 +64,7 @@ bool uses_opengl(SDL_Renderer* renderer) {
 }  // namespace
 
 SdlScreen::~SdlScreen() {
+    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     if (intermediate_ != nullptr) SDL_DestroyTexture(intermediate_);
     if (source_ != nullptr) SDL_DestroyTexture(source_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -81,6 +82,7 @@ void SdlScreen::open() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0 &&
         mode.refresh_rate >= 30) {
@@ -120,7 +122,7 @@ void SdlScreen::ensure_textures(int width, int height, int repeat_x, int repeat_
         source_width_ = width;
         source_height_ = height;
     }
-    if (!targets_ || whole || (repeat_x == 1 && repeat_y == 1)) return;
+    if (!targets_ || software_ || whole || (repeat_x == 1 && repeat_y == 1)) return;
     const int iw = width * repeat_x, ih = height * repeat_y;
     if (intermediate_ == nullptr || iw != intermediate_width_ || ih != intermediate_height_) {
         if (intermediate_ != nullptr) SDL_DestroyTexture(intermediate_);
@@ -144,6 +146,10 @@ void SdlScreen::present(const Display& display) {
     ensure_textures(width, height, layout.repeat_x, layout.repeat_y, layout.whole);
 
     display.render(pixels_);
+    if (software_ && !layout.whole) {
+        present_scaled(layout, width, height);
+        return;
+    }
     SDL_UpdateTexture(source_, nullptr, pixels_.data(), width * 4);
 
     const SDL_Rect area{layout.x, layout.y, layout.width, layout.height};
@@ -164,6 +170,32 @@ void SdlScreen::present(const Display& display) {
         SDL_RenderClear(renderer_);
     }
     SDL_RenderCopy(renderer_, sharp ? intermediate_ : source_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlScreen::present_scaled(const ScreenLayout& layout, int width, int height) {
+    const int key[6] = {width, height, layout.repeat_x, layout.repeat_y, layout.width, layout.height};
+    if (!scaler_ || !std::equal(std::begin(key), std::end(key), std::begin(scaled_key_))) {
+        scaler_.emplace(width, height, layout.repeat_x, layout.repeat_y, layout.width, layout.height);
+        std::copy(std::begin(key), std::end(key), std::begin(scaled_key_));
+        if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, layout.width,
+                                    layout.height);
+        if (scaled_ == nullptr) sdl_failed("cannot make the screen texture");
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scaled_, nullptr, &out, &pitch) != 0) sdl_failed("cannot fill the screen texture");
+    scaler_->scale(pixels_.data(), static_cast<std::uint32_t*>(out), pitch / 4);
+    SDL_UnlockTexture(scaled_);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    if (layout.width < out_w || layout.height < out_h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    const SDL_Rect area{layout.x, layout.y, layout.width, layout.height};
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &area);
     SDL_RenderPresent(renderer_);
 }
 
