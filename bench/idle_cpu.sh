@@ -11,7 +11,7 @@ source "$(dirname "$0")/xvfb.sh"
 game=$!
 window=$(DISPLAY="$display" timeout 20 xdotool search --sync --pid "$game" | head -1)
 DISPLAY="$display" xdotool windowfocus --sync "$window"
-sleep 2  # the title screen is drawn and the menu waits
+sleep 6  # the title screen is drawn, the menu waits and the sound device has rested
 
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 hz=$(getconf CLK_TCK)

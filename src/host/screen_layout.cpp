@@ -33,6 +33,7 @@ ScreenLayout screen_layout(int window_width, int window_height, int source_width
     layout.y = (window_height - layout.height) / 2;
     layout.repeat_x = std::max(1, ceil_div(layout.width, std::max(source_width, 1)));
     layout.repeat_y = std::max(1, ceil_div(layout.height, std::max(source_height, 1)));
+    layout.whole = layout.width == layout.repeat_x * source_width && layout.height == layout.repeat_y * source_height;
     return layout;
 }
 

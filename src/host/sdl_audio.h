@@ -1,6 +1,7 @@
 #pragma once
 // The speaker on the sound card: tones handed to SDL's audio thread through a locked queue and
-// rendered there by a ToneRenderer.
+// rendered there by a ToneRenderer. The device rests (is closed, its thread gone) once the
+// speaker has been silent for a while, and opens again for the next tone.
 
 #include <chrono>
 #include <memory>
@@ -16,9 +17,13 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool playing() const;
     void tone(int hz, double start, double end);
     void silence(double at);
+    // Called by the host whenever it is about to wait: closes the device once everything queued
+    // has sounded and the speaker has been silent for `quiet_before_rest` since.
+    void rest_when_quiet(double now);
+
+    static constexpr double quiet_before_rest = 5.0;
 
 private:
     struct Impl;

@@ -29,6 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double event_check_period = 0.001;
+
 // Video drivers SDL falls back to when there is no screen: they show nothing.
 bool is_invisible_driver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -71,6 +73,7 @@ struct SdlHost::Impl {
     bool dirty = false;
     double dirty_since = 0.0;  // when the screen first changed after the last present
     double last_present = -1.0;
+    double last_event_check = -1.0;
     PresentObserver present_observer;
     ScreenshotObserver screenshot_observer;
     double title_notice_until = -1.0;  // the title names the last shot until then
@@ -256,13 +259,18 @@ double SdlHost::now() { return impl_->now(); }
 double SdlHost::start_time_of_day() { return impl_->start_of_day; }
 
 void SdlHost::poll() {
-    if (impl_->screen.is_open()) impl_->drain_events();
+    // Asking the X server for events is a system call or two: a busy stretch of steps (a line of
+    // text is dozens) asks once a millisecond.
+    const double now = impl_->now();
+    if (impl_->screen.is_open() && now - impl_->last_event_check >= event_check_period) {
+        impl_->drain_events();
+        impl_->last_event_check = now;
+    }
     impl_->notice_ways_out();
     impl_->restore_title();
     // While the program is busy, a picture goes out only once it has been drawing for a whole
     // refresh without waiting: a short sequence of steps (a stone, a line of text) is shown
     // complete by the wait that follows it, never half drawn.
-    const double now = impl_->now();
     const double period = impl_->screen.refresh_period();
     if (impl_->dirty && now - impl_->dirty_since >= period && now - impl_->last_present >= period) impl_->present();
 }
@@ -273,6 +281,7 @@ void SdlHost::wait_until(double deadline) {
     impl_->drain_events();
     impl_->notice_ways_out();
     if (impl_->delivered) return;
+    if (impl_->audio) impl_->audio->rest_when_quiet(impl_->now());
     const double left = deadline - impl_->now();
     if (!(left > 0)) return;
     // Sleep in the event queue until something happens or the deadline comes; a wait without

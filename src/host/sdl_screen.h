@@ -1,11 +1,16 @@
 #pragma once
-// The window and its picture: the emulated screen converted to a texture and drawn with sharp
-// scaling into a letterboxed 4:3 area. Created on first use.
+// The window and its picture: the emulated screen converted to a texture and drawn into a
+// letterboxed 4:3 area, straight when the area is a whole multiple of the screen, with sharp
+// scaling otherwise. Created on first use.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "host/screen_layout.h"
+#include "host/sharp_scaler.h"
 
 namespace kav {
 
@@ -29,7 +34,11 @@ public:
 
 private:
     void open();
-    void ensure_textures(int width, int height, int repeat_x, int repeat_y);
+    void create_renderer();
+    // The repeated picture is made only for an area that is not a whole multiple.
+    void ensure_textures(int width, int height, int repeat_x, int repeat_y, bool whole);
+    // Without a graphics card the sharp scaling is done in one pass here, into `scaled_`.
+    void present_scaled(const ScreenLayout& layout, int width, int height);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -38,6 +47,10 @@ private:
     int source_width_ = 0, source_height_ = 0;
     int intermediate_width_ = 0, intermediate_height_ = 0;
     bool targets_ = false;                 // the renderer can draw into textures
+    bool software_ = false;                // the renderer draws on the processor
+    SDL_Texture* scaled_ = nullptr;        // the area, scaled on the processor
+    std::optional<SharpScaler> scaler_;
+    int scaled_key_[6] = {};
     double refresh_period_ = 1.0 / 60.0;
     std::vector<std::uint32_t> pixels_;
 };

@@ -17,24 +17,31 @@ std::size_t Speaker::waiting_places() {
     return waiting_starts_.size();
 }
 
-void Speaker::wait_until_quiet() {
-    while (host_.now() < sound_end_) host_.wait_until(sound_end_);
+bool Speaker::wait_until_quiet() {
+    bool waited = false;
+    while (host_.now() < sound_end_) {
+        host_.wait_until(sound_end_);
+        waited = true;
+    }
+    return waited;
 }
 
 void Speaker::wait_for_room(std::size_t places) {
     while (waiting_places() + places > queue_places) host_.wait_until(waiting_starts_.front());
 }
 
-void Speaker::wait_for_turn(std::size_t places) {
+bool Speaker::wait_for_turn(std::size_t places) {
     if (background_) {
         wait_for_room(places);
-    } else {
-        wait_until_quiet();
+        return false;
     }
+    return wait_until_quiet();
 }
 
-double Speaker::append(int hz, double seconds) {
-    const double start = std::max(host_.now(), sound_end_);
+double Speaker::append(int hz, double seconds, bool follows) {
+    // A sound that waited for the one before it follows it directly, as the speaker's queue
+    // plays it: the moment the host woke after the end is not the moment the sound begins.
+    const double start = follows ? sound_end_ : std::max(host_.now(), sound_end_);
     sound_end_ = start + seconds;
     waiting_starts_.push_back(start);
     if (hz > 0) host_.speaker_tone(hz, start, sound_end_);
@@ -53,8 +60,8 @@ void Speaker::play_tone(int hz, float ticks) {
         stop();
         return;
     }
-    wait_for_turn(1);
-    const double start = append(hz, ticks_to_seconds(ticks));
+    const bool follows = wait_for_turn(1);
+    const double start = append(hz, ticks_to_seconds(ticks), follows);
     trace_tone(hz, ticks, start);
 }
 
@@ -66,16 +73,15 @@ void Speaker::play_melody(std::string_view text) {
                 background_ = true;
                 break;
             case MelodyEntry::Kind::note: {
-                wait_for_turn(2);
+                const bool follows = wait_for_turn(2);
                 const double sounding = entry.seconds * note_sounding_part;
-                const double start = append(entry.hz, sounding);
+                const double start = append(entry.hz, sounding, follows);
                 append(0, entry.seconds - sounding);
                 trace_tone(entry.hz, sounding * ticks_per_second, start);
                 break;
             }
             case MelodyEntry::Kind::rest:
-                wait_for_turn(1);
-                append(0, entry.seconds);
+                append(0, entry.seconds, wait_for_turn(1));
                 break;
         }
     }

@@ -38,11 +38,13 @@ public:
     double sound_end() const { return sound_end_; }
 
 private:
-    void wait_until_quiet();
+    // Both give whether the speaker waited for the sound before to end (foreground).
+    bool wait_until_quiet();
+    bool wait_for_turn(std::size_t places);
     void wait_for_room(std::size_t places);
-    void wait_for_turn(std::size_t places);
-    // Queues a sound (or a silence for hz <= 0) after what is queued; gives its start.
-    double append(int hz, double seconds);
+    // Queues a sound (or a silence for hz <= 0) after what is queued, right at the end of the
+    // sound before when it `follows` it; gives its start.
+    double append(int hz, double seconds, bool follows = false);
     void trace_tone(int hz, double ticks, double start);
 
     Host& host_;

@@ -26,6 +26,7 @@ public:
     double time = 0;
     double time_of_day = 12 * 3600.0;
     double frame = 0.02;
+    double wakes_late = 0;  // a wait that reaches its deadline returns this much after it
     LockState host_locks;
 
     // What the platform did.
@@ -61,7 +62,7 @@ public:
         const auto first = std::min_element(scheduled_.begin(), scheduled_.end(),
                                             [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
         const double until = (first != scheduled_.end() && first->at < deadline) ? first->at : deadline;
-        time = std::max(time, until);
+        time = std::max(time, until == deadline ? until + wakes_late : until);
         deliver_due();
     }
     void screen_changed() override { ++screen_changes; }

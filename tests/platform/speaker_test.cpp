@@ -37,6 +37,23 @@ TEST_F(SpeakerTest, ForegroundToneWaitsForTheSoundBeforeIt) {
     EXPECT_EQ(host.trace_lines, (std::vector<std::string>{"tone 1000 0.050 0.000", "tone 2000 0.050 0.003"}));
 }
 
+// A host that wakes late after the first tone does not open a gap: the second tone follows the
+// first directly, and one that did not wait starts when it is played.
+TEST_F(SpeakerTest, ForegroundToneThatWaitedFollowsTheOneBeforeHoweverLateTheHostWoke) {
+    host.wakes_late = 0.001;  // shorter than a click tone
+    speaker.play_tone(1000, 0.05F);
+    speaker.play_tone(2000, 0.05F);
+    speaker.play_melody("O2 L4 C");
+    ASSERT_EQ(host.tones.size(), 3U);
+    EXPECT_EQ(host.tones[1].start, host.tones[0].end);
+    EXPECT_EQ(host.tones[2].start, host.tones[1].end);
+    EXPECT_GT(host.time, host.tones[2].end) << "the melody's end was waited for, late";
+    const double later = host.time + 1.0;
+    host.time = later;
+    speaker.play_tone(300, 1.0F);
+    EXPECT_EQ(host.tones[3].start, later);
+}
+
 TEST_F(SpeakerTest, ForegroundMelodyReturnsWhenItsLastNoteHasEnded) {
     speaker.play_melody("O2 L4 CCC");
     EXPECT_EQ(host.time, 1.5);
