@@ -96,9 +96,8 @@ int play(Host& host) {
 int replay(const CommandLine& line) {
     Recording recording = read_recording(line.replay_file);
     for (const std::string& output : {line.trace_file, line.wav_file}) {
-        std::error_code error;
-        if (!output.empty() && std::filesystem::equivalent(output, line.replay_file, error)) {
-            throw FatalError("kavorimentas: " + output + " would overwrite the recording");
+        if (!output.empty() && same_file(output, line.replay_file)) {
+            throw FatalError(program_message(output + " would overwrite the recording"));
         }
     }
     HeadlessRun run(line);

@@ -59,8 +59,8 @@ std::string printable(std::string_view line) {
 }
 
 [[noreturn]] void bad_line(int line_number, std::string_view line, std::string_view why) {
-    throw FatalError("kavorimentas: script line " + std::to_string(line_number) + ": " + std::string(why) +
-                     ": " + printable(line));
+    throw FatalError(program_message("script line " + std::to_string(line_number) + ": " + std::string(why) +
+                                     ": " + printable(line)));
 }
 
 std::optional<double> parse_seconds(std::string_view text) {

@@ -37,8 +37,8 @@ bool is_invisible_driver(std::string_view driver) {
 }
 
 [[noreturn]] void no_display(const std::string& cause) {
-    throw FatalError("kavorimentas: no display (" + cause +
-                     "); set DISPLAY, or run headless: kavorimentas --headless --script FILE");
+    throw FatalError(program_message("no display (" + cause +
+                                     "); set DISPLAY, or run headless: kavorimentas --headless --script FILE"));
 }
 
 double local_time_of_day() {

@@ -15,7 +15,7 @@ namespace kav {
 namespace {
 
 [[noreturn]] void sdl_failed(const char* what) {
-    throw FatalError(std::string("kavorimentas: ") + what + ": " + SDL_GetError());
+    throw FatalError(program_message(what + std::string(": ") + SDL_GetError()));
 }
 
 // The largest whole multiple of 640x480 that fits the usable part of the screen, at least 1x.

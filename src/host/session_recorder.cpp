@@ -36,7 +36,7 @@ SessionEntry text_entry(Kind kind, std::string_view text) {
 
 SessionRecorder::SessionRecorder(Host& inner, const std::filesystem::path& file)
     : inner_(inner), file_(file, std::ios::binary | std::ios::trunc), out_(&file_), name_(file.string()) {
-    if (!file_) throw FatalError("kavorimentas: cannot write the recording " + name_);
+    if (!file_) throw FatalError(program_message("cannot write the recording " + name_));
     start();
 }
 
@@ -48,7 +48,7 @@ SessionRecorder::SessionRecorder(Host& inner, std::ostream& out, std::string nam
 void SessionRecorder::start() {
     *out_ << recording_header << '\n';
     out_->flush();
-    if (!*out_) throw FatalError("kavorimentas: cannot write the recording " + name_);
+    if (!*out_) throw FatalError(program_message("cannot write the recording " + name_));
     lines_ = 1;
     put(text_entry(Kind::program, game_version));
 }

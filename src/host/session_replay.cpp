@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "game/version.h"
+#include "host/output_files.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -26,16 +27,16 @@ std::string shown(std::string_view line) {
 }
 
 [[noreturn]] void bad_recording(const std::string& name, long long line, const std::string& why) {
-    throw FatalError("kavorimentas: recording " + name + " line " + std::to_string(line) + ": " + why);
+    throw FatalError(program_message("recording " + name + " line " + std::to_string(line) + ": " + why));
 }
 
 void check_header(std::string_view first, const std::string& name) {
     if (first == recording_header) return;
     if (first.starts_with("kavorimentas recording ")) {
-        throw FatalError("kavorimentas: " + name + " is a recording in a format this program cannot replay: " +
-                         shown(first));
+        throw FatalError(program_message(name + " is a recording in a format this program cannot replay: " +
+                                         shown(first)));
     }
-    throw FatalError("kavorimentas: " + name + " is not a recording of kavorimentas (line 1: " + shown(first) + ")");
+    throw FatalError(program_message(name + " is not a recording of kavorimentas (line 1: " + shown(first) + ")"));
 }
 
 bool same_number(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -81,7 +82,7 @@ Recording parse_recording(std::istream& in, std::string name) {
 
 Recording read_recording(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw FatalError("kavorimentas: cannot read the recording " + file.string());
+    if (!in) throw FatalError(program_message("cannot read the recording " + file.string()));
     return parse_recording(in, file.string());
 }
 
@@ -116,7 +117,7 @@ void SessionReplay::went_apart(const std::string& what) {
             // The message about parting is the one that matters.
         }
     }
-    throw FatalError("kavorimentas: the replay parted from " + recording_.name + " at " + what);
+    throw FatalError(program_message("the replay parted from " + recording_.name + " at " + what));
 }
 
 // The entry the game's call must meet; anything else is where the game and the recording part.
@@ -143,10 +144,9 @@ const SessionEntry& SessionReplay::expect(Kind kind, const std::string& asked) {
 void SessionReplay::take_shot(const std::string& name) {
     const std::filesystem::path dir = options_.shots_dir.empty() ? std::filesystem::path(".") : options_.shots_dir;
     const std::filesystem::path file = dir / (name + ".png");
-    std::error_code error;
-    if (!options_.recording_file.empty() && std::filesystem::equivalent(file, options_.recording_file, error)) {
+    if (!options_.recording_file.empty() && same_file(file, options_.recording_file)) {
         failed_ = true;
-        throw FatalError("kavorimentas: the shot " + file.string() + " would overwrite the recording");
+        throw FatalError(program_message("the shot " + file.string() + " would overwrite the recording"));
     }
     try {
         outputs_.take_shot(name);

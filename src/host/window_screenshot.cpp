@@ -21,7 +21,7 @@ namespace {
 // Enough names for one second; more than that in one second means something else is wrong.
 constexpr int most_names = 1000;
 
-[[noreturn]] void failed(const std::string& why) { throw FatalError("kavorimentas: no screen shot: " + why); }
+[[noreturn]] void failed(const std::string& why) { throw FatalError(program_message("no screen shot: " + why)); }
 
 std::string stem_for(std::time_t when) {
     std::tm local{};

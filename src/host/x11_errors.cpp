@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/last_resort.h"
+#include "platform/errors.h"
 
 namespace kav::x11_errors {
 
@@ -30,7 +31,7 @@ void note(std::string message) {
 int on_error(::Display* display, XErrorEvent* error) {
     char text[160] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
-    note("kavorimentas: the X server refused a request (" + std::string(text) + ")");
+    note(program_message("the X server refused a request (" + std::string(text) + ")"));
     return 0;
 }
 
@@ -40,7 +41,7 @@ void on_lost_and_kept_going(::Display* display, void*) {
 }
 
 int on_lost(::Display* display) {
-    const std::string message = "kavorimentas: the connection to the X server was lost";
+    const std::string message = program_message("the connection to the X server was lost");
     note(message);
     bool goes_on = false;
     {
