@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/version.h"
+#include "version.h"
 #include "host/command_line.h"
 #include "host/data_paths.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/output_files.h"
-#include "host/script.h"
-#include "host/sdl_host.h"
-#include "host/session_recorder.h"
-#include "host/session_replay.h"
+#include "host/headless/script.h"
+#include "host/window/sdl_host.h"
+#include "host/session/session_recorder.h"
+#include "host/session/session_replay.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     }
     switch (line.action) {
         case CommandLine::Action::help:
-            std::cout << "Kavorimentas " << game_version << ": noughts and crosses against the computer.\n\n"
+            std::cout << "Kavorimentas " << program_version << ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
                          "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
                          "plays back exactly. F12 in the window saves a screen shot.\n";
             return with_output_checked(0);
         case CommandLine::Action::version:
-            std::cout << "kavorimentas " << game_version << "\n";
+            std::cout << "kavorimentas " << program_version << "\n";
             return with_output_checked(0);
         case CommandLine::Action::play:
             break;

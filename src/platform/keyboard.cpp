@@ -174,6 +174,22 @@ std::string lock_list(std::uint8_t flags) {
     return list;
 }
 
+std::optional<LockState> parse_locks(std::string_view text) {
+    LockState locks;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        if (name == "caps") locks.caps = true;
+        else if (name == "num") locks.num = true;
+        else if (name == "scroll") locks.scroll = true;
+        else return std::nullopt;
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+        if (text.empty()) return std::nullopt;
+    }
+    return locks;
+}
+
 KeyText key_text(const KeyEvent& key, std::uint8_t flags) {
     const ModifiedKey* row = modified_key(key);
     // A key of no row (a character composed by the host) is only ever a character.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -30,6 +31,8 @@ LockState locks_of(std::uint8_t flags);
 std::uint8_t lock_flags(LockState locks);
 // "caps,num,scroll" or any part of it, in that order; empty for no lock.
 std::string lock_list(std::uint8_t flags);
+// Reads such a list back, in any order and subset, "" for none; nullopt if malformed.
+std::optional<LockState> parse_locks(std::string_view text);
 
 // The text a key press gives under the status byte `flags`, as the PC BIOS's read-key service
 // gives it: one table of every key with Shift, Ctrl and Alt (Alt counting before Ctrl, Ctrl

@@ -3,7 +3,7 @@
 
 #include "game/game.h"
 #include "game/prompts.h"
-#include "game/version.h"
+#include "version.h"
 #include "platform/cp437.h"
 #include "screens/title_parts.h"
 
@@ -37,7 +37,7 @@ void draw_panel(Pc& pc) {
 }
 
 void draw_title_bar(Pc& pc) {
-    static const std::string version = to_cp437("Version " + std::string(game_version));
+    static const std::string version = to_cp437("Version " + std::string(program_version));
     pc.fill_box(108, 121, 531, 143, plate);
     pc.draw_box(112, 124, 419, 140, edge);
     pc.fill_box(113, 125, 419, 140, panel);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 #include "host/web/web_keys.h"
 
 namespace kav {

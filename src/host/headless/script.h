@@ -7,7 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "host/key_names.h"
+#include "host/headless/key_names.h"
+#include "host/shot_name.h"
 
 namespace kav {
 
@@ -33,11 +34,6 @@ inline constexpr double longest_wait = 7 * 24 * 3600.0;
 // Parses one line (without its line end). Blank and comment lines give nullopt. A line the
 // script cannot mean throws FatalError naming `line_number` and the line.
 std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number);
-
-// A shot name is used as a file name in the shots folder: no '/', not starting with '.'.
-bool is_safe_shot_name(std::string_view name);
-// The file a shot is written to: the name with ".png" added, unless it ends in ".png" already.
-std::string shot_file_name(std::string_view name);
 
 // Reads a script one command at a time, only as far as asked. A UTF-8 byte-order mark at the
 // start (as some editors write) is skipped.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/last_resort.h"
+#include "host/window/last_resort.h"
 #include "platform/host.h"
 
 namespace kav {

@@ -9,7 +9,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "host/session_entry.h"
+#include "host/session/session_entry.h"
 #include "platform/host.h"
 
 namespace kav {

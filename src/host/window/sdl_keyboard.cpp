@@ -1,9 +1,9 @@
-#include "host/sdl_keyboard.h"
+#include "host/window/sdl_keyboard.h"
 
 #include <string>
 #include <utility>
 
-#include "host/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 #include "platform/cp437.h"
 
 namespace kav {

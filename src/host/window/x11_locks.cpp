@@ -1,4 +1,4 @@
-#include "host/x11_locks.h"
+#include "host/window/x11_locks.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

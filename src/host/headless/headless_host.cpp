@@ -1,4 +1,4 @@
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/png_writer.h"
-#include "host/script.h"
+#include "host/headless/script.h"
 #include "host/output_files.h"
-#include "host/sound_recorder.h"
+#include "host/headless/wav_recorder.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -40,7 +40,7 @@ struct HeadlessHost::Impl {
     bool script_ended = false;
     double script_end_time = 0;
     LockState locks;
-    std::optional<SoundRecorder> sound;
+    std::optional<WavRecorder> sound;
     std::string console;
     bool finished = false;
     std::vector<std::uint32_t> pixels;

@@ -1,4 +1,4 @@
-#include "host/screenshot_folder.h"
+#include "host/window/screenshot_folder.h"
 
 #include <cstdlib>
 #include <fstream>

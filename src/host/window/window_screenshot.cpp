@@ -1,4 +1,4 @@
-#include "host/window_screenshot.h"
+#include "host/window/window_screenshot.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "host/tone_renderer.h"
-#include "host/wav_writer.h"
+#include "host/headless/wav_writer.h"
 
 namespace kav {
 
-class SoundRecorder {
+class WavRecorder {
 public:
     static constexpr int sample_rate = 44100;
 
     // Creates the file (FatalError if it cannot be written); `data_limit` as for WavWriter.
-    explicit SoundRecorder(const std::filesystem::path& file, std::uint64_t data_limit = WavWriter::format_limit);
+    explicit WavRecorder(const std::filesystem::path& file, std::uint64_t data_limit = WavWriter::format_limit);
 
     // Times in seconds on the run's clock, tones in time order, none starting before `now`.
     void tone(int hz, double start, double end);

@@ -1,4 +1,4 @@
-#include "host/x11_errors.h"
+#include "host/window/x11_errors.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "host/last_resort.h"
+#include "host/window/last_resort.h"
 #include "platform/errors.h"
 
 namespace kav::x11_errors {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/headless_host.h"
-#include "host/session_entry.h"
+#include "host/driven_host.h"
+#include "host/session/session_entry.h"
 #include "host/shot_point.h"
 #include "platform/host.h"
 
@@ -39,7 +39,7 @@ struct ReplayOptions {
 class SessionReplay final : public Host {
 public:
     // `outputs` is attached, and gets the shots, the trace, the sound and the console output.
-    SessionReplay(Recording recording, HeadlessHost& outputs, ReplayOptions options);
+    SessionReplay(Recording recording, DrivenHost& outputs, ReplayOptions options);
 
     void attach(HostInput& input, const Display& display) override;
     double now() override;
@@ -68,7 +68,7 @@ private:
     void advance_clock(double time);
 
     Recording recording_;
-    HeadlessHost& outputs_;
+    DrivenHost& outputs_;
     ReplayOptions options_;
     HostInput* input_ = nullptr;
     std::size_t next_ = 0;               // the entry the game's next call must match

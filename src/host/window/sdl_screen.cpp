@@ -1,4 +1,4 @@
-#include "host/sdl_screen.h"
+#include "host/window/sdl_screen.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

@@ -1,8 +1,8 @@
-#include "host/session_recorder.h"
+#include "host/session/session_recorder.h"
 
 #include <iostream>
 
-#include "game/version.h"
+#include "version.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -50,7 +50,7 @@ void SessionRecorder::start() {
     out_->flush();
     if (!*out_) throw FatalError(program_message("cannot write the recording " + name_));
     lines_ = 1;
-    put(text_entry(Kind::program, game_version));
+    put(text_entry(Kind::program, program_version));
 }
 
 // One whole line, flushed at once: what is in the file is complete up to its last line end.

@@ -1,4 +1,4 @@
-#include "host/script.h"
+#include "host/headless/script.h"
 
 #include <charconv>
 #include <cmath>
@@ -73,16 +73,6 @@ std::optional<double> parse_seconds(std::string_view text) {
 }
 
 }  // namespace
-
-bool is_safe_shot_name(std::string_view name) {
-    return !name.empty() && name[0] != '.' && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
-}
-
-std::string shot_file_name(std::string_view name) {
-    if (name.ends_with(".png")) return std::string(name);
-    return std::string(name) + ".png";
-}
 
 std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number) {
     const std::vector<std::string_view> words = words_of(line);

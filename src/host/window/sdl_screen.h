@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/screen_layout.h"
-#include "host/sharp_scaler.h"
+#include "host/window/sharp_scaler.h"
 
 namespace kav {
 

@@ -1,11 +1,10 @@
-#include "host/session_entry.h"
+#include "host/session/session_entry.h"
 
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "host/command_line.h"
-#include "host/script.h"
+#include "host/shot_name.h"
 #include "platform/keyboard.h"
 
 namespace kav {

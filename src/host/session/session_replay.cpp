@@ -1,4 +1,4 @@
-#include "host/session_replay.h"
+#include "host/session/session_replay.h"
 
 #include <cmath>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <limits>
 
-#include "game/version.h"
+#include "version.h"
 #include "host/output_files.h"
 #include "platform/errors.h"
 
@@ -86,16 +86,16 @@ Recording read_recording(const std::filesystem::path& file) {
     return parse_recording(in, file.string());
 }
 
-SessionReplay::SessionReplay(Recording recording, HeadlessHost& outputs, ReplayOptions options)
+SessionReplay::SessionReplay(Recording recording, DrivenHost& outputs, ReplayOptions options)
     : recording_(std::move(recording)), outputs_(outputs), options_(std::move(options)), last_input_(no_entry) {
     for (std::size_t i = 0; i < recording_.entries.size(); ++i) {
         const Kind kind = recording_.entries[i].kind;
         if (kind == Kind::key || kind == Kind::close) last_input_ = i;
     }
     points_taken_.assign(options_.shot_points.size(), false);
-    if (!recording_.program.empty() && recording_.program != game_version) {
+    if (!recording_.program.empty() && recording_.program != program_version) {
         std::cerr << "kavorimentas: " << recording_.name << " was made by version " << recording_.program
-                  << ", this is " << game_version << "; the replay may part from it" << std::endl;
+                  << ", this is " << program_version << "; the replay may part from it" << std::endl;
     }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "host/driven_host.h"
 
 namespace kav {
 
@@ -26,7 +26,7 @@ struct HeadlessOptions {
     std::ostream* console = nullptr;            // where the text screen's output goes; null: stdout
 };
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public DrivenHost {
 public:
     // Reads the script from `script` one command at a time, only when the run needs the next one.
     HeadlessHost(std::istream& script, HeadlessOptions options);
@@ -51,8 +51,8 @@ public:
     void finish();
     // For a replay, which brings its own clock and input: moves the virtual clock on to `time`
     // (never back), and writes the screen to the shots folder as NAME.png now.
-    void advance_clock(double time);
-    void take_shot(const std::string& name);
+    void advance_clock(double time) override;
+    void take_shot(const std::string& name) override;
     // What console_output has received, for tests.
     const std::string& console() const;
 

@@ -1,4 +1,4 @@
-#include "host/sdl_host.h"
+#include "host/window/sdl_host.h"
 
 #include <SDL.h>
 
@@ -11,15 +11,15 @@
 #include <string>
 #include <utility>
 
-#include "host/exit_signals.h"
-#include "host/last_resort.h"
-#include "host/sdl_audio.h"
-#include "host/sdl_keyboard.h"
-#include "host/sdl_screen.h"
-#include "host/screenshot_folder.h"
-#include "host/window_screenshot.h"
-#include "host/x11_errors.h"
-#include "host/x11_locks.h"
+#include "host/window/exit_signals.h"
+#include "host/window/last_resort.h"
+#include "host/window/sdl_audio.h"
+#include "host/window/sdl_keyboard.h"
+#include "host/window/sdl_screen.h"
+#include "host/window/screenshot_folder.h"
+#include "host/window/window_screenshot.h"
+#include "host/window/x11_errors.h"
+#include "host/window/x11_locks.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 

@@ -1,4 +1,4 @@
-#include "host/sound_recorder.h"
+#include "host/headless/wav_recorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,21 +13,21 @@ constexpr std::size_t chunk_samples = 4096;
 // tone follows it directly (or within a ramp), which a tone added later can still change, and a
 // silence now fades a sounding tone over one ramp before now.
 std::int64_t safety_margin() {
-    return 2 * std::max<std::int64_t>(1, std::llround(ToneRenderer::ramp_seconds * SoundRecorder::sample_rate)) + 2;
+    return 2 * std::max<std::int64_t>(1, std::llround(ToneRenderer::ramp_seconds * WavRecorder::sample_rate)) + 2;
 }
 
 }  // namespace
 
-SoundRecorder::SoundRecorder(const std::filesystem::path& file, std::uint64_t data_limit)
+WavRecorder::WavRecorder(const std::filesystem::path& file, std::uint64_t data_limit)
     : renderer_(sample_rate), writer_(file, sample_rate, data_limit), chunk_(chunk_samples) {}
 
-void SoundRecorder::tone(int hz, double start, double end) {
+void WavRecorder::tone(int hz, double start, double end) {
     if (!(end > start)) return;
     open_.push_back({hz, start, end});
     sound_end_ = std::max(sound_end_, end);
 }
 
-void SoundRecorder::silence(double at) {
+void WavRecorder::silence(double at) {
     std::erase_if(open_, [at](const Tone& t) { return t.start >= at; });
     for (Tone& t : open_) t.end = std::min(t.end, at);
     // Tones already handed over began well before `at`: only their ends are cut.
@@ -36,11 +36,11 @@ void SoundRecorder::silence(double at) {
     sound_end_ = std::min(sound_end_, at);
 }
 
-void SoundRecorder::hand_over(const Tone& tone) {
+void WavRecorder::hand_over(const Tone& tone) {
     renderer_.add_tone(tone.hz, renderer_.position_of(tone.start), renderer_.position_of(tone.end));
 }
 
-void SoundRecorder::render_to(std::int64_t position) {
+void WavRecorder::render_to(std::int64_t position) {
     while (renderer_.position() < position && writer_.is_open()) {
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(position - renderer_.position(), chunk_samples));
         renderer_.render(chunk_.data(), count);
@@ -48,7 +48,7 @@ void SoundRecorder::render_to(std::int64_t position) {
     }
 }
 
-void SoundRecorder::advance(double now) {
+void WavRecorder::advance(double now) {
     if (finished_) return;
     // A tone that began well before now is handed to the renderer, which can still cut its end;
     // one that begins later stays here, where a silence may still drop it whole.
@@ -62,7 +62,7 @@ void SoundRecorder::advance(double now) {
     render_to(std::min(settled, next_start));
 }
 
-void SoundRecorder::finish(double now) {
+void WavRecorder::finish(double now) {
     if (finished_) return;
     finished_ = true;
     for (const Tone& t : open_) hand_over(t);

@@ -1,11 +1,11 @@
-#include "host/exit_signals.h"
+#include "host/window/exit_signals.h"
 
 #include <signal.h>
 
 #include <array>
 #include <atomic>
 
-#include "host/last_resort.h"
+#include "host/window/last_resort.h"
 
 namespace kav {
 
