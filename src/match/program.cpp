@@ -2,16 +2,9 @@
 
 #include "game/game.h"
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace kav {
-
-namespace {
-
-// Scan codes of the two hot keys, both pressed with Alt alone.
-constexpr std::uint8_t scan_e = 0x12;
-constexpr std::uint8_t scan_s = 0x1F;
-
-}  // namespace
 
 Game::Game(Pc& pc_, GameSettings settings_) : pc(pc_), settings(std::move(settings_)) {}
 
@@ -23,8 +16,9 @@ void Game::run_program() {
     state.saved_key_flags = pc.key_flags();
     pc.set_key_flags(0);
 
-    pc.hot_key(key_flag::alt, scan_e, [this] { exit_program(); });
-    pc.hot_key(key_flag::alt, scan_s, [this] { toggle_sound(); });
+    // Both hot keys are pressed with Alt alone.
+    pc.hot_key(key_flag::alt, scan_code::e, [this] { exit_program(); });
+    pc.hot_key(key_flag::alt, scan_code::s, [this] { toggle_sound(); });
     // Closing the window is the same as Alt+E.
     pc.on_close_request([this] { exit_program(); });
 

@@ -12,19 +12,9 @@
 
 #include "platform/host.h"
 #include "platform/key_codes.h"
+#include "platform/pc_keys.h"
 
 namespace kav {
-
-namespace scan_code {
-inline constexpr std::uint8_t ctrl = 0x1D;
-inline constexpr std::uint8_t left_shift = 0x2A;
-inline constexpr std::uint8_t right_shift = 0x36;
-inline constexpr std::uint8_t alt = 0x38;
-inline constexpr std::uint8_t caps_lock = 0x3A;
-inline constexpr std::uint8_t num_lock = 0x45;
-inline constexpr std::uint8_t scroll_lock = 0x46;
-inline constexpr std::uint8_t insert = 0x52;
-}  // namespace scan_code
 
 // The lock keys recorded in a status byte, and the status byte bits for them.
 LockState locks_of(std::uint8_t flags);

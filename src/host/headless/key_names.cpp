@@ -3,36 +3,39 @@
 #include <array>
 #include <cctype>
 
+#include "platform/pc_keys.h"
+
 namespace kav {
 
 namespace {
 
 struct PrintableKey {
-    std::uint8_t scan;
+    PcKey key;
     char plain;
     char shifted;
 };
 
 // The US layout's printable keys by position.
 constexpr std::array<PrintableKey, 47> us_keys{{
-    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
-    {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
-    {0x0C, '-', '_'}, {0x0D, '=', '+'},
-    {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
-    {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'},
-    {0x1A, '[', '{'}, {0x1B, ']', '}'},
-    {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},
-    {0x23, 'h', 'H'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'},
-    {0x27, ';', ':'}, {0x28, '\'', '"'}, {0x29, '`', '~'}, {0x2B, '\\', '|'},
-    {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},
-    {0x31, 'n', 'N'}, {0x32, 'm', 'M'},
-    {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'},
+    {pc_key::digit_1, '1', '!'}, {pc_key::digit_2, '2', '@'}, {pc_key::digit_3, '3', '#'},
+    {pc_key::digit_4, '4', '$'}, {pc_key::digit_5, '5', '%'}, {pc_key::digit_6, '6', '^'},
+    {pc_key::digit_7, '7', '&'}, {pc_key::digit_8, '8', '*'}, {pc_key::digit_9, '9', '('},
+    {pc_key::digit_0, '0', ')'}, {pc_key::minus, '-', '_'}, {pc_key::equals, '=', '+'},
+    {pc_key::q, 'q', 'Q'}, {pc_key::w, 'w', 'W'}, {pc_key::e, 'e', 'E'}, {pc_key::r, 'r', 'R'},
+    {pc_key::t, 't', 'T'}, {pc_key::y, 'y', 'Y'}, {pc_key::u, 'u', 'U'}, {pc_key::i, 'i', 'I'},
+    {pc_key::o, 'o', 'O'}, {pc_key::p, 'p', 'P'}, {pc_key::left_bracket, '[', '{'},
+    {pc_key::right_bracket, ']', '}'}, {pc_key::a, 'a', 'A'}, {pc_key::s, 's', 'S'}, {pc_key::d, 'd', 'D'},
+    {pc_key::f, 'f', 'F'}, {pc_key::g, 'g', 'G'}, {pc_key::h, 'h', 'H'}, {pc_key::j, 'j', 'J'},
+    {pc_key::k, 'k', 'K'}, {pc_key::l, 'l', 'L'}, {pc_key::semicolon, ';', ':'}, {pc_key::apostrophe, '\'', '"'},
+    {pc_key::grave, '`', '~'}, {pc_key::backslash, '\\', '|'}, {pc_key::z, 'z', 'Z'}, {pc_key::x, 'x', 'X'},
+    {pc_key::c, 'c', 'C'}, {pc_key::v, 'v', 'V'}, {pc_key::b, 'b', 'B'}, {pc_key::n, 'n', 'N'}, {pc_key::m, 'm', 'M'},
+    {pc_key::comma, ',', '<'}, {pc_key::period, '.', '>'}, {pc_key::slash, '/', '?'},
 }};
 
 struct UmlautKey {
     std::string_view plain_utf8;
     std::string_view shifted_utf8;
-    std::uint8_t scan;
+    PcKey key;
     std::uint8_t plain;    // cp437
     std::uint8_t shifted;  // cp437
     bool letter;
@@ -40,55 +43,44 @@ struct UmlautKey {
 
 // The German layout's own keys, where its umlauts and sharp s sit.
 constexpr std::array<UmlautKey, 4> german_keys{{
-    {"ö", "Ö", 0x27, 0x94, 0x99, true},
-    {"ä", "Ä", 0x28, 0x84, 0x8E, true},
-    {"ü", "Ü", 0x1A, 0x81, 0x9A, true},
-    {"ß", "?", 0x0C, 0xE1, '?', false},
+    {"ö", "Ö", pc_key::semicolon, 0x94, 0x99, true},
+    {"ä", "Ä", pc_key::apostrophe, 0x84, 0x8E, true},
+    {"ü", "Ü", pc_key::left_bracket, 0x81, 0x9A, true},
+    {"ß", "?", pc_key::minus, 0xE1, '?', false},
 }};
 
 struct NamedKey {
     std::string_view name;
-    std::uint8_t scan;
-    std::uint8_t character;
-    bool keypad;
-    LockKey lock;
+    PcKey key;
+    LockKey lock = LockKey::none;
+    std::uint8_t layout_character = 0;  // the US layout's, for a key that gives text
 };
 
 constexpr std::array<NamedKey, 45> named_keys{{
-    {"enter", 0x1C, 13, false, LockKey::none}, {"esc", 0x01, 27, false, LockKey::none},
-    {"space", 0x39, 32, false, LockKey::none}, {"backspace", 0x0E, 8, false, LockKey::none},
-    {"tab", 0x0F, 9, false, LockKey::none},
-    {"left", 0x4B, 0, false, LockKey::none}, {"right", 0x4D, 0, false, LockKey::none},
-    {"up", 0x48, 0, false, LockKey::none}, {"down", 0x50, 0, false, LockKey::none},
-    {"home", 0x47, 0, false, LockKey::none}, {"end", 0x4F, 0, false, LockKey::none},
-    {"pgup", 0x49, 0, false, LockKey::none}, {"pgdn", 0x51, 0, false, LockKey::none},
-    {"ins", 0x52, 0, false, LockKey::none}, {"del", 0x53, 0, false, LockKey::none},
-    {"f1", 0x3B, 0, false, LockKey::none}, {"f2", 0x3C, 0, false, LockKey::none},
-    {"f3", 0x3D, 0, false, LockKey::none}, {"f4", 0x3E, 0, false, LockKey::none},
-    {"f5", 0x3F, 0, false, LockKey::none}, {"f6", 0x40, 0, false, LockKey::none},
-    {"f7", 0x41, 0, false, LockKey::none}, {"f8", 0x42, 0, false, LockKey::none},
-    {"f9", 0x43, 0, false, LockKey::none}, {"f10", 0x44, 0, false, LockKey::none},
-    {"f11", 0x57, 0, false, LockKey::none}, {"f12", 0x58, 0, false, LockKey::none},
-    {"kp0", 0x52, '0', true, LockKey::none}, {"kp1", 0x4F, '1', true, LockKey::none},
-    {"kp2", 0x50, '2', true, LockKey::none}, {"kp3", 0x51, '3', true, LockKey::none},
-    {"kp4", 0x4B, '4', true, LockKey::none}, {"kp5", 0x4C, '5', true, LockKey::none},
-    {"kp6", 0x4D, '6', true, LockKey::none}, {"kp7", 0x47, '7', true, LockKey::none},
-    {"kp8", 0x48, '8', true, LockKey::none}, {"kp9", 0x49, '9', true, LockKey::none},
-    {"capslock", 0x3A, 0, false, LockKey::caps}, {"numlock", 0x45, 0, false, LockKey::num},
-    {"scrolllock", 0x46, 0, false, LockKey::scroll},
+    {"enter", pc_key::enter}, {"esc", pc_key::esc}, {"space", pc_key::space, LockKey::none, ' '},
+    {"backspace", pc_key::backspace}, {"tab", pc_key::tab}, {"left", pc_key::left},
+    {"right", pc_key::right}, {"up", pc_key::up}, {"down", pc_key::down}, {"home", pc_key::home},
+    {"end", pc_key::end}, {"pgup", pc_key::page_up}, {"pgdn", pc_key::page_down}, {"ins", pc_key::insert},
+    {"del", pc_key::del}, {"f1", pc_key::f1}, {"f2", pc_key::f2}, {"f3", pc_key::f3}, {"f4", pc_key::f4},
+    {"f5", pc_key::f5}, {"f6", pc_key::f6}, {"f7", pc_key::f7}, {"f8", pc_key::f8}, {"f9", pc_key::f9},
+    {"f10", pc_key::f10}, {"f11", pc_key::f11}, {"f12", pc_key::f12}, {"kp0", pc_key::keypad_0},
+    {"kp1", pc_key::keypad_1}, {"kp2", pc_key::keypad_2}, {"kp3", pc_key::keypad_3},
+    {"kp4", pc_key::keypad_4}, {"kp5", pc_key::keypad_5}, {"kp6", pc_key::keypad_6},
+    {"kp7", pc_key::keypad_7}, {"kp8", pc_key::keypad_8}, {"kp9", pc_key::keypad_9},
+    {"capslock", pc_key::caps_lock, LockKey::caps}, {"numlock", pc_key::num_lock, LockKey::num},
+    {"scrolllock", pc_key::scroll_lock, LockKey::scroll},
     // Spellings a script writer may reach for first.
-    {"return", 0x1C, 13, false, LockKey::none}, {"escape", 0x01, 27, false, LockKey::none},
-    {"insert", 0x52, 0, false, LockKey::none}, {"delete", 0x53, 0, false, LockKey::none},
-    {"pagedown", 0x51, 0, false, LockKey::none},
+    {"return", pc_key::enter}, {"escape", pc_key::esc}, {"insert", pc_key::insert}, {"delete", pc_key::del},
+    {"pagedown", pc_key::page_down},
 }};
 
 std::optional<ScriptKey> base_key(std::string_view name) {
     for (const NamedKey& k : named_keys) {
         if (k.name == name) {
             ScriptKey key;
-            key.scan = k.scan;
-            key.plain = key.shifted = k.character;
-            key.keypad = k.keypad;
+            key.scan = k.key.scan;
+            key.plain = key.shifted = k.key.gives_text ? k.layout_character : k.key.fixed_character;
+            key.keypad = k.key.keypad;
             key.lock = k.lock;
             return key;
         }
@@ -98,7 +90,7 @@ std::optional<ScriptKey> base_key(std::string_view name) {
             const bool is_plain = k.plain == name[0];
             if (is_plain || k.shifted == name[0]) {
                 ScriptKey key;
-                key.scan = k.scan;
+                key.scan = k.key.scan;
                 key.plain = static_cast<std::uint8_t>(k.plain);
                 key.shifted = static_cast<std::uint8_t>(k.shifted);
                 key.letter = std::isalpha(static_cast<unsigned char>(k.plain)) != 0;
@@ -111,7 +103,7 @@ std::optional<ScriptKey> base_key(std::string_view name) {
         const bool is_plain = k.plain_utf8 == name;
         if (is_plain || (k.letter && k.shifted_utf8 == name)) {
             ScriptKey key;
-            key.scan = k.scan;
+            key.scan = k.key.scan;
             key.plain = k.plain;
             key.shifted = k.shifted;
             key.letter = k.letter;
@@ -146,6 +138,20 @@ std::optional<ScriptKey> parse_key_name(std::string_view name) {
     key->ctrl = ctrl;
     key->alt = alt;
     return key;
+}
+
+std::vector<std::string> script_key_names() {
+    std::vector<std::string> names;
+    for (const NamedKey& k : named_keys) names.emplace_back(k.name);
+    for (const PrintableKey& k : us_keys) {
+        names.emplace_back(1, k.plain);
+        names.emplace_back(1, k.shifted);
+    }
+    for (const UmlautKey& k : german_keys) {
+        names.emplace_back(k.plain_utf8);
+        if (k.letter) names.emplace_back(k.shifted_utf8);
+    }
+    return names;
 }
 
 LockState locks_after(const ScriptKey& key, LockState locks) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -28,6 +29,9 @@ struct ScriptKey {
 
 // Parses a key name with optional "alt+", "ctrl+", "shift+" prefixes; nullopt if unknown.
 std::optional<ScriptKey> parse_key_name(std::string_view name);
+
+// Every key name a script may use, without prefixes ("1", "!", "ä", "Ä", "enter", "kp7", ...).
+std::vector<std::string> script_key_names();
 
 // The lock state after pressing `key` (lock keys toggle their own lock).
 LockState locks_after(const ScriptKey& key, LockState locks);

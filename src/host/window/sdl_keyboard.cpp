@@ -54,7 +54,7 @@ void SdlKeyboard::learn_locks(const SDL_KeyboardEvent& event) {
 void SdlKeyboard::key_down(const SDL_KeyboardEvent& event) {
     const SDL_Scancode scancode = event.keysym.scancode;
     const Uint16 mod = event.keysym.mod;
-    const std::optional<PcKey> pc = pc_key(scancode);
+    const std::optional<PcKey> pc = pc_key_of(scancode);
     if (!pc) return;
     learn_locks(event);
 

@@ -6,68 +6,60 @@ namespace kav {
 
 namespace {
 
-struct Entry {
-    SDL_Scancode sdl;
-    PcKey pc;
-};
-
-constexpr PcKey text_key(std::uint8_t scan) { return {scan, false, 0, true}; }
-constexpr PcKey plain_key(std::uint8_t scan, std::uint8_t character = 0) { return {scan, false, character, false}; }
-constexpr PcKey keypad_key(std::uint8_t scan, std::uint8_t character) { return {scan, true, character, false}; }
-
-constexpr std::array<Entry, 101> entries{{
-    {SDL_SCANCODE_ESCAPE, plain_key(0x01, 27)},
-    {SDL_SCANCODE_1, text_key(0x02)}, {SDL_SCANCODE_2, text_key(0x03)}, {SDL_SCANCODE_3, text_key(0x04)},
-    {SDL_SCANCODE_4, text_key(0x05)}, {SDL_SCANCODE_5, text_key(0x06)}, {SDL_SCANCODE_6, text_key(0x07)},
-    {SDL_SCANCODE_7, text_key(0x08)}, {SDL_SCANCODE_8, text_key(0x09)}, {SDL_SCANCODE_9, text_key(0x0A)},
-    {SDL_SCANCODE_0, text_key(0x0B)}, {SDL_SCANCODE_MINUS, text_key(0x0C)}, {SDL_SCANCODE_EQUALS, text_key(0x0D)},
-    {SDL_SCANCODE_BACKSPACE, plain_key(0x0E, 8)}, {SDL_SCANCODE_TAB, plain_key(0x0F, 9)},
-    {SDL_SCANCODE_Q, text_key(0x10)}, {SDL_SCANCODE_W, text_key(0x11)}, {SDL_SCANCODE_E, text_key(0x12)},
-    {SDL_SCANCODE_R, text_key(0x13)}, {SDL_SCANCODE_T, text_key(0x14)}, {SDL_SCANCODE_Y, text_key(0x15)},
-    {SDL_SCANCODE_U, text_key(0x16)}, {SDL_SCANCODE_I, text_key(0x17)}, {SDL_SCANCODE_O, text_key(0x18)},
-    {SDL_SCANCODE_P, text_key(0x19)}, {SDL_SCANCODE_LEFTBRACKET, text_key(0x1A)},
-    {SDL_SCANCODE_RIGHTBRACKET, text_key(0x1B)}, {SDL_SCANCODE_RETURN, plain_key(0x1C, 13)},
-    {SDL_SCANCODE_LCTRL, plain_key(0x1D)}, {SDL_SCANCODE_RCTRL, plain_key(0x1D)},
-    {SDL_SCANCODE_A, text_key(0x1E)}, {SDL_SCANCODE_S, text_key(0x1F)}, {SDL_SCANCODE_D, text_key(0x20)},
-    {SDL_SCANCODE_F, text_key(0x21)}, {SDL_SCANCODE_G, text_key(0x22)}, {SDL_SCANCODE_H, text_key(0x23)},
-    {SDL_SCANCODE_J, text_key(0x24)}, {SDL_SCANCODE_K, text_key(0x25)}, {SDL_SCANCODE_L, text_key(0x26)},
-    {SDL_SCANCODE_SEMICOLON, text_key(0x27)}, {SDL_SCANCODE_APOSTROPHE, text_key(0x28)},
-    {SDL_SCANCODE_GRAVE, text_key(0x29)}, {SDL_SCANCODE_LSHIFT, plain_key(0x2A)},
-    {SDL_SCANCODE_BACKSLASH, text_key(0x2B)}, {SDL_SCANCODE_NONUSHASH, text_key(0x2B)},
-    {SDL_SCANCODE_Z, text_key(0x2C)}, {SDL_SCANCODE_X, text_key(0x2D)}, {SDL_SCANCODE_C, text_key(0x2E)},
-    {SDL_SCANCODE_V, text_key(0x2F)}, {SDL_SCANCODE_B, text_key(0x30)}, {SDL_SCANCODE_N, text_key(0x31)},
-    {SDL_SCANCODE_M, text_key(0x32)}, {SDL_SCANCODE_COMMA, text_key(0x33)}, {SDL_SCANCODE_PERIOD, text_key(0x34)},
-    {SDL_SCANCODE_SLASH, text_key(0x35)}, {SDL_SCANCODE_RSHIFT, plain_key(0x36)},
-    {SDL_SCANCODE_KP_MULTIPLY, keypad_key(0x37, '*')},
-    {SDL_SCANCODE_LALT, plain_key(0x38)}, {SDL_SCANCODE_RALT, plain_key(0x38)},
-    {SDL_SCANCODE_SPACE, text_key(0x39)}, {SDL_SCANCODE_CAPSLOCK, plain_key(0x3A)},
-    {SDL_SCANCODE_F1, plain_key(0x3B)}, {SDL_SCANCODE_F2, plain_key(0x3C)}, {SDL_SCANCODE_F3, plain_key(0x3D)},
-    {SDL_SCANCODE_F4, plain_key(0x3E)}, {SDL_SCANCODE_F5, plain_key(0x3F)}, {SDL_SCANCODE_F6, plain_key(0x40)},
-    {SDL_SCANCODE_F7, plain_key(0x41)}, {SDL_SCANCODE_F8, plain_key(0x42)}, {SDL_SCANCODE_F9, plain_key(0x43)},
-    {SDL_SCANCODE_F10, plain_key(0x44)}, {SDL_SCANCODE_NUMLOCKCLEAR, plain_key(0x45)},
-    {SDL_SCANCODE_SCROLLLOCK, plain_key(0x46)},
-    {SDL_SCANCODE_KP_7, keypad_key(0x47, '7')}, {SDL_SCANCODE_KP_8, keypad_key(0x48, '8')},
-    {SDL_SCANCODE_KP_9, keypad_key(0x49, '9')}, {SDL_SCANCODE_KP_MINUS, keypad_key(0x4A, '-')},
-    {SDL_SCANCODE_KP_4, keypad_key(0x4B, '4')}, {SDL_SCANCODE_KP_5, keypad_key(0x4C, '5')},
-    {SDL_SCANCODE_KP_6, keypad_key(0x4D, '6')}, {SDL_SCANCODE_KP_PLUS, keypad_key(0x4E, '+')},
-    {SDL_SCANCODE_KP_1, keypad_key(0x4F, '1')}, {SDL_SCANCODE_KP_2, keypad_key(0x50, '2')},
-    {SDL_SCANCODE_KP_3, keypad_key(0x51, '3')}, {SDL_SCANCODE_KP_0, keypad_key(0x52, '0')},
-    {SDL_SCANCODE_KP_PERIOD, keypad_key(0x53, '.')},
-    {SDL_SCANCODE_NONUSBACKSLASH, text_key(0x56)},
-    {SDL_SCANCODE_F11, plain_key(0x57)}, {SDL_SCANCODE_F12, plain_key(0x58)},
-    // The grey keys beside the keypad report the keypad's scan codes (without the E0 prefix).
-    {SDL_SCANCODE_KP_ENTER, plain_key(0x1C, 13)}, {SDL_SCANCODE_KP_DIVIDE, keypad_key(0x35, '/')},
-    {SDL_SCANCODE_HOME, plain_key(0x47)}, {SDL_SCANCODE_UP, plain_key(0x48)},
-    {SDL_SCANCODE_PAGEUP, plain_key(0x49)}, {SDL_SCANCODE_LEFT, plain_key(0x4B)},
-    {SDL_SCANCODE_RIGHT, plain_key(0x4D)}, {SDL_SCANCODE_END, plain_key(0x4F)},
-    {SDL_SCANCODE_DOWN, plain_key(0x50)}, {SDL_SCANCODE_PAGEDOWN, plain_key(0x51)},
-    {SDL_SCANCODE_INSERT, plain_key(0x52)}, {SDL_SCANCODE_DELETE, plain_key(0x53)},
+constexpr std::array<SdlKey, 101> entries{{
+    {SDL_SCANCODE_ESCAPE, pc_key::esc},
+    {SDL_SCANCODE_1, pc_key::digit_1}, {SDL_SCANCODE_2, pc_key::digit_2}, {SDL_SCANCODE_3, pc_key::digit_3},
+    {SDL_SCANCODE_4, pc_key::digit_4}, {SDL_SCANCODE_5, pc_key::digit_5}, {SDL_SCANCODE_6, pc_key::digit_6},
+    {SDL_SCANCODE_7, pc_key::digit_7}, {SDL_SCANCODE_8, pc_key::digit_8}, {SDL_SCANCODE_9, pc_key::digit_9},
+    {SDL_SCANCODE_0, pc_key::digit_0}, {SDL_SCANCODE_MINUS, pc_key::minus}, {SDL_SCANCODE_EQUALS, pc_key::equals},
+    {SDL_SCANCODE_BACKSPACE, pc_key::backspace}, {SDL_SCANCODE_TAB, pc_key::tab},
+    {SDL_SCANCODE_Q, pc_key::q}, {SDL_SCANCODE_W, pc_key::w}, {SDL_SCANCODE_E, pc_key::e},
+    {SDL_SCANCODE_R, pc_key::r}, {SDL_SCANCODE_T, pc_key::t}, {SDL_SCANCODE_Y, pc_key::y},
+    {SDL_SCANCODE_U, pc_key::u}, {SDL_SCANCODE_I, pc_key::i}, {SDL_SCANCODE_O, pc_key::o},
+    {SDL_SCANCODE_P, pc_key::p}, {SDL_SCANCODE_LEFTBRACKET, pc_key::left_bracket},
+    {SDL_SCANCODE_RIGHTBRACKET, pc_key::right_bracket}, {SDL_SCANCODE_RETURN, pc_key::enter},
+    {SDL_SCANCODE_LCTRL, pc_key::ctrl}, {SDL_SCANCODE_RCTRL, pc_key::ctrl},
+    {SDL_SCANCODE_A, pc_key::a}, {SDL_SCANCODE_S, pc_key::s}, {SDL_SCANCODE_D, pc_key::d},
+    {SDL_SCANCODE_F, pc_key::f}, {SDL_SCANCODE_G, pc_key::g}, {SDL_SCANCODE_H, pc_key::h},
+    {SDL_SCANCODE_J, pc_key::j}, {SDL_SCANCODE_K, pc_key::k}, {SDL_SCANCODE_L, pc_key::l},
+    {SDL_SCANCODE_SEMICOLON, pc_key::semicolon}, {SDL_SCANCODE_APOSTROPHE, pc_key::apostrophe},
+    {SDL_SCANCODE_GRAVE, pc_key::grave}, {SDL_SCANCODE_LSHIFT, pc_key::left_shift},
+    {SDL_SCANCODE_BACKSLASH, pc_key::backslash}, {SDL_SCANCODE_NONUSHASH, pc_key::backslash},
+    {SDL_SCANCODE_Z, pc_key::z}, {SDL_SCANCODE_X, pc_key::x}, {SDL_SCANCODE_C, pc_key::c},
+    {SDL_SCANCODE_V, pc_key::v}, {SDL_SCANCODE_B, pc_key::b}, {SDL_SCANCODE_N, pc_key::n},
+    {SDL_SCANCODE_M, pc_key::m}, {SDL_SCANCODE_COMMA, pc_key::comma}, {SDL_SCANCODE_PERIOD, pc_key::period},
+    {SDL_SCANCODE_SLASH, pc_key::slash}, {SDL_SCANCODE_RSHIFT, pc_key::right_shift},
+    {SDL_SCANCODE_KP_MULTIPLY, pc_key::keypad_multiply},
+    {SDL_SCANCODE_LALT, pc_key::alt}, {SDL_SCANCODE_RALT, pc_key::alt},
+    {SDL_SCANCODE_SPACE, pc_key::space}, {SDL_SCANCODE_CAPSLOCK, pc_key::caps_lock},
+    {SDL_SCANCODE_F1, pc_key::f1}, {SDL_SCANCODE_F2, pc_key::f2}, {SDL_SCANCODE_F3, pc_key::f3},
+    {SDL_SCANCODE_F4, pc_key::f4}, {SDL_SCANCODE_F5, pc_key::f5}, {SDL_SCANCODE_F6, pc_key::f6},
+    {SDL_SCANCODE_F7, pc_key::f7}, {SDL_SCANCODE_F8, pc_key::f8}, {SDL_SCANCODE_F9, pc_key::f9},
+    {SDL_SCANCODE_F10, pc_key::f10}, {SDL_SCANCODE_NUMLOCKCLEAR, pc_key::num_lock},
+    {SDL_SCANCODE_SCROLLLOCK, pc_key::scroll_lock},
+    {SDL_SCANCODE_KP_7, pc_key::keypad_7}, {SDL_SCANCODE_KP_8, pc_key::keypad_8},
+    {SDL_SCANCODE_KP_9, pc_key::keypad_9}, {SDL_SCANCODE_KP_MINUS, pc_key::keypad_minus},
+    {SDL_SCANCODE_KP_4, pc_key::keypad_4}, {SDL_SCANCODE_KP_5, pc_key::keypad_5},
+    {SDL_SCANCODE_KP_6, pc_key::keypad_6}, {SDL_SCANCODE_KP_PLUS, pc_key::keypad_plus},
+    {SDL_SCANCODE_KP_1, pc_key::keypad_1}, {SDL_SCANCODE_KP_2, pc_key::keypad_2},
+    {SDL_SCANCODE_KP_3, pc_key::keypad_3}, {SDL_SCANCODE_KP_0, pc_key::keypad_0},
+    {SDL_SCANCODE_KP_PERIOD, pc_key::keypad_decimal},
+    {SDL_SCANCODE_NONUSBACKSLASH, pc_key::iso_backslash},
+    {SDL_SCANCODE_F11, pc_key::f11}, {SDL_SCANCODE_F12, pc_key::f12},
+    {SDL_SCANCODE_KP_ENTER, pc_key::keypad_enter}, {SDL_SCANCODE_KP_DIVIDE, pc_key::keypad_divide},
+    {SDL_SCANCODE_HOME, pc_key::home}, {SDL_SCANCODE_UP, pc_key::up},
+    {SDL_SCANCODE_PAGEUP, pc_key::page_up}, {SDL_SCANCODE_LEFT, pc_key::left},
+    {SDL_SCANCODE_RIGHT, pc_key::right}, {SDL_SCANCODE_END, pc_key::end},
+    {SDL_SCANCODE_DOWN, pc_key::down}, {SDL_SCANCODE_PAGEDOWN, pc_key::page_down},
+    {SDL_SCANCODE_INSERT, pc_key::insert}, {SDL_SCANCODE_DELETE, pc_key::del},
 }};
 
 }  // namespace
 
-std::optional<PcKey> pc_key(SDL_Scancode scancode) {
-    for (const Entry& e : entries) {
+std::span<const SdlKey> sdl_keys() { return entries; }
+
+std::optional<PcKey> pc_key_of(SDL_Scancode scancode) {
+    for (const SdlKey& e : entries) {
         if (e.sdl == scancode) return e.pc;
     }
     return std::nullopt;

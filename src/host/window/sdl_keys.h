@@ -1,23 +1,23 @@
 #pragma once
-// SDL scan codes (key positions) as PC set-1 scan codes.
+// SDL scan codes (key positions) as the PC keyboard's keys.
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <optional>
+#include <span>
+
+#include "platform/pc_keys.h"
 
 namespace kav {
 
-struct PcKey {
-    std::uint8_t scan = 0;
-    bool keypad = false;
-    // A character the key always gives, whatever the layout (Enter, Esc, the keypad's digits),
-    // 0 when it comes from the layout through text input or the key has none.
-    std::uint8_t fixed_character = 0;
-    // The key gives text input on its own (a printable key of the layout).
-    bool gives_text = false;
+struct SdlKey {
+    SDL_Scancode sdl;
+    PcKey pc;
 };
 
-std::optional<PcKey> pc_key(SDL_Scancode scancode);
+// Every SDL key position the PC keyboard has, with its PC key.
+std::span<const SdlKey> sdl_keys();
+
+std::optional<PcKey> pc_key_of(SDL_Scancode scancode);
 
 }  // namespace kav
