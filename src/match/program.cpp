@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
@@ -28,7 +29,7 @@ void Game::run_program() {
 
     pc.set_screen_mode(ScreenMode::game);
     pc.set_palette(0, 15);  // red 15, green 0, blue 0: the dark red background
-    pc.fill_box(47, 47, 355, 351, 3);
+    pc.fill_box(47, 47, 355, 351, colour::cyan);
 
     play_match();
 }

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "game/side_labels.h"
+#include "game/stone.h"
 #include "opponent/computer_move.h"
 
 namespace kav {
@@ -30,12 +31,7 @@ void Game::beginner_move() {
 }
 
 void Game::draw_computer_stone(Point centre) {
-    const int x = centre.x;
-    const int y = centre.y;
-    pc.draw_circle(x + 1, y + 1, 30, 4);
-    pc.draw_circle(x + 2, y + 2, 30, 4);
-    pc.draw_circle(x, y, 30, 7);
-    pc.flood_fill(x, y, 12, 7);
+    draw_stone(pc, {centre, board_stone_radius, red_board_stone, board_stone_shadows});
 }
 
 }  // namespace kav

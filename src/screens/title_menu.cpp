@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "game/prompts.h"
+#include "game/stone.h"
 #include "version.h"
 #include "platform/cp437.h"
 #include "screens/title_parts.h"
@@ -49,12 +50,8 @@ void draw_title_bar(Pc& pc) {
 
 // A red stone under a green one at the panel's top left corner, over its raised edge.
 void draw_corner_stones(Pc& pc) {
-    pc.draw_circle(86, 106, 16, 4);
-    pc.draw_circle(85, 105, 16, 12);
-    pc.flood_fill(85, 105, 4, 12);
-    pc.draw_circle(96, 116, 16, 2);
-    pc.draw_circle(95, 115, 16, 10);
-    pc.flood_fill(95, 115, 2, 10);
+    draw_stone(pc, {{85, 105}, 16, red_stone, {1}});
+    draw_stone(pc, {{95, 115}, 16, green_stone, {1}});
 }
 
 void draw_buttons(Pc& pc) {
