@@ -1,10 +1,10 @@
 #pragma once
 // The emulated keyboard: the BIOS status byte, the buffer of waiting keys, the translation of a
-// host's key press into the text read_key gives, and the hot keys with their handlers.
+// host's key press into the text read_key gives, and the hot keys (their handlers run through
+// platform/due_handlers.h).
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,25 +66,6 @@ private:
     std::uint8_t flags_;
     std::deque<KeyText> buffer_;
     std::vector<HotKey> hot_keys_;
-};
-
-// Handlers made due by hot keys (or by the host's close request) and run between two steps of
-// the program, in the order they became due. A handler is never started again while it runs:
-// its own key pressed meanwhile runs after it has returned, while another handler may
-// interrupt it.
-class DueHandlers {
-public:
-    void set(int id, std::function<void()> handler);
-    void make_due(int id);
-    bool is_due(int id) const;
-    void run_due();
-
-private:
-    bool running(int id) const;
-
-    std::vector<std::function<void()>> handlers_;
-    std::deque<int> due_;
-    std::vector<int> running_;
 };
 
 }  // namespace kav
