@@ -15,6 +15,15 @@ void print_label(Pc& pc, const SideLabel& label, int colour) {
     pc.print_text(label.word);
 }
 
+// The computer's move at the match's level, which the dialog has set to 1 or 2.
+void computer_move(Game& game) {
+    if (game.state.level == 1) {
+        game.beginner_move();
+    } else {
+        game.expert_move();
+    }
+}
+
 // What follows every game: new scores, the cleared result line, the game line moved on and,
 // unless the match is over, an empty board. Returns whether another game follows.
 bool finish_game(Game& game) {
@@ -105,7 +114,7 @@ void Game::play_game() {
         case 0:
             if (coin_flip()) {
                 pause_seconds(1);
-                if (state.level == 1) beginner_move(); else expert_move();
+                computer_move(*this);
             }
             break;
         case 1:
@@ -116,7 +125,7 @@ void Game::play_game() {
             print_label(pc, computer_label, 15);
             click_tones();
             pause_seconds(1);
-            if (state.level == 1) beginner_move(); else expert_move();
+            computer_move(*this);
             break;
         default:
             break;
@@ -128,8 +137,7 @@ void Game::play_game() {
         check_game_end();
         if (state.game_over == 1) break;
         pause_seconds(0);
-        if (state.level == 1) beginner_move();
-        if (state.level == 2) expert_move();
+        computer_move(*this);
         check_game_end();
     }
 }
