@@ -20,11 +20,11 @@ constexpr std::array<Line, 8> lines{{
     {{1, 5, 9}}, {{3, 5, 7}},
 }};
 
-// Three stones of one side: 3 x 1 for the user, 3 x 5 for the computer.
-constexpr int user_line = 3;
-constexpr int computer_line = 15;
+// Three stones of one side: 3 for the user, 15 for the computer.
+constexpr int user_line = 3 * user_stone;
+constexpr int computer_line = 3 * computer_stone;
 // Four stones of each side sum to 24, so 25 or more means nine stones: a full board.
-constexpr int full_board = 25;
+constexpr int full_board = 4 * (user_stone + computer_stone) + 1;
 
 struct Tone {
     int frequency;
@@ -67,19 +67,19 @@ void Game::check_game_end() {
 void Game::announce_user_win() {
     static const std::string text = to_cp437("Sie haben gewonnen!");
     announce(*this, &state.user_wins, {{100, 0.2F}, {200, 0.2F}, {300, 0.2F}, {400, 0.2F}, {800, 0.2F}},
-             text, 10, 5);  // the loser, the computer, opens next
+             text, 10, opener::computer);  // the loser opens next
 }
 
 void Game::announce_computer_win() {
     static const std::string text = to_cp437("Sie haben verloren!");
     announce(*this, &state.computer_wins, {{100, 0.2F}, {90, 0.2F}, {80, 0.2F}, {70, 0.2F}, {60, 2.0F}},
-             text, 12, 1);  // the user opens next
+             text, 12, opener::user);
 }
 
 void Game::announce_draw() {
     // As long as the other two texts, so that it covers them exactly.
     static const std::string text = to_cp437("Unentschieden!     ");
-    announce(*this, nullptr, {{100, 1.0F}, {200, 1.0F}, {100, 1.0F}}, text, 9, 0);  // the coin flip decides
+    announce(*this, nullptr, {{100, 1.0F}, {200, 1.0F}, {100, 1.0F}}, text, 9, opener::coin_flip);
 }
 
 }  // namespace kav

@@ -72,7 +72,7 @@ void Game::play_match() {
         state.game_number = 1;
         state.user_wins = 0;
         state.computer_wins = 0;
-        state.next_starter = 0;
+        state.next_starter = opener::coin_flip;
         state.game_over = 0;
         show_scoreboard();
         ask_level_and_games();
@@ -111,17 +111,17 @@ void Game::play_game() {
     state.game_over = 0;
 
     switch (state.next_starter) {
-        case 0:
+        case opener::coin_flip:
             if (coin_flip()) {
                 pause_seconds(1);
                 computer_move(*this);
             }
             break;
-        case 1:
+        case opener::user:
             print_label(pc, user_label, 15);
             click_tones();
             break;
-        case 5:
+        case opener::computer:
             print_label(pc, computer_label, 15);
             click_tones();
             pause_seconds(1);

@@ -25,7 +25,7 @@ void Game::beginner_move() {
     do {
         const float r = pc.random_unit();
         cell = static_cast<int>(std::floor(9.0 * r)) + 1;
-    } while (board[cell] > 0);
+    } while (board[cell] > empty_cell);
     board[cell] = computer_stone;
     finish_computer_move(*this, cell);
 }
