@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "platform/cp437.h"
 
@@ -52,10 +53,10 @@ void Game::check_game_end() {
         const Point from = cell_centre(line.cells[0]);
         const Point to = cell_centre(line.cells[2]);
         if (sum == user_line && state.game_over == 0) {
-            pc.draw_line(from.x, from.y, to.x, to.y, 10);
+            pc.draw_line(from.x, from.y, to.x, to.y, colour::light_green);
             announce_user_win();
         } else if (sum == computer_line && state.game_over == 0) {
-            pc.draw_line(from.x, from.y, to.x, to.y, 4);
+            pc.draw_line(from.x, from.y, to.x, to.y, colour::red);
             announce_computer_win();
         }
     }
@@ -67,19 +68,19 @@ void Game::check_game_end() {
 void Game::announce_user_win() {
     static const std::string text = to_cp437("Sie haben gewonnen!");
     announce(*this, &state.user_wins, {{100, 0.2F}, {200, 0.2F}, {300, 0.2F}, {400, 0.2F}, {800, 0.2F}},
-             text, 10, opener::computer);  // the loser opens next
+             text, colour::light_green, opener::computer);  // the loser opens next
 }
 
 void Game::announce_computer_win() {
     static const std::string text = to_cp437("Sie haben verloren!");
     announce(*this, &state.computer_wins, {{100, 0.2F}, {90, 0.2F}, {80, 0.2F}, {70, 0.2F}, {60, 2.0F}},
-             text, 12, opener::user);
+             text, colour::light_red, opener::user);
 }
 
 void Game::announce_draw() {
     // As long as the other two texts, so that it covers them exactly.
     static const std::string text = to_cp437("Unentschieden!     ");
-    announce(*this, nullptr, {{100, 1.0F}, {200, 1.0F}, {100, 1.0F}}, text, 9, opener::coin_flip);
+    announce(*this, nullptr, {{100, 1.0F}, {200, 1.0F}, {100, 1.0F}}, text, colour::light_blue, opener::coin_flip);
 }
 
 }  // namespace kav

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "game/prompts.h"
 #include "game/side_labels.h"
@@ -42,12 +43,12 @@ bool finish_game(Game& game) {
     // This runs after the last game too: its number is then covered by "Spiel-Ende", which
     // takes the colour set here.
     if (state.games_left != 1) {
-        pc.set_text_colour(7);
+        pc.set_text_colour(colour::light_grey);
         pc.locate(14, 49);
         pc.print_formatted("#.", state.game_number);
     }
     if (state.games_left == 1) {
-        pc.set_text_colour(7);
+        pc.set_text_colour(colour::light_grey);
         pc.locate(14, 49);
         pc.print_text(last_game);
     }
@@ -88,7 +89,7 @@ void Game::play_match() {
         show_match_result();
         pause_seconds(1);
         pc.locate(27, 7);
-        type_text(play_again, 11);
+        type_text(play_again, colour::light_cyan);
 
         // Keys typed during the result screen count here: nothing is discarded first.
         KeyText answer;
@@ -118,11 +119,11 @@ void Game::play_game() {
             }
             break;
         case opener::user:
-            print_label(pc, user_label, 15);
+            print_label(pc, user_label, colour::white);
             click_tones();
             break;
         case opener::computer:
-            print_label(pc, computer_label, 15);
+            print_label(pc, computer_label, colour::white);
             click_tones();
             pause_seconds(1);
             computer_move(*this);
@@ -152,13 +153,13 @@ bool Game::coin_flip() {
         if (marker_on_computer) {
             marker_on_computer = false;
             computer_opens = true;
-            print_label(pc, computer_label, 15);
+            print_label(pc, computer_label, colour::white);
             print_label(pc, user_label, user_label.colour);
         } else {
             marker_on_computer = true;
             computer_opens = false;
             print_label(pc, computer_label, computer_label.colour);
-            print_label(pc, user_label, 15);
+            print_label(pc, user_label, colour::white);
         }
         click_tones();
     }
