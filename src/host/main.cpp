@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "version.h"
 #include "host/command_line.h"
+#include "host/console.h"
 #include "host/data_paths.h"
 #include "host/headless/headless_host.h"
 #include "host/output_files.h"
@@ -68,12 +69,13 @@ struct HeadlessRun {
 void report(const std::string& message) {
     std::cout.flush();
     std::cerr << message << std::endl;
+    show_failure(message);
 }
 
 int play(Host& host) {
     try {
         PcOptions options;
-        options.fonts = load_fonts();
+        options.fonts = load_fonts(font_folder_of_this_program());
         options.picture_path = picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
         Pc pc(host, std::move(options));
         Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
@@ -160,6 +162,7 @@ int with_output_checked(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepare_console();
     CommandLine line;
     try {
         line = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));

@@ -1,8 +1,8 @@
 #include "host/output_files.h"
 
-#include <sys/stat.h>
-
 #include <optional>
+
+#include "host/native_file.h"
 
 namespace kav {
 
@@ -12,12 +12,6 @@ struct NamedFile {
     std::string_view option;
     std::string file;
 };
-
-std::optional<struct stat> status_of(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return info;
-}
 
 std::filesystem::path normalised(const std::filesystem::path& file) {
     std::error_code error;
@@ -37,12 +31,9 @@ std::vector<NamedFile> outputs_of(const CommandLine& line) {
 }  // namespace
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    const std::optional<struct stat> first = status_of(a);
-    const std::optional<struct stat> second = status_of(b);
-    if (first && second) {
-        return first->st_dev == second->st_dev && first->st_ino == second->st_ino && !S_ISCHR(first->st_mode) &&
-               !S_ISBLK(first->st_mode);
-    }
+    const std::optional<FileIdentity> first = identity_of(a);
+    const std::optional<FileIdentity> second = identity_of(b);
+    if (first && second) return *first == *second && !first->is_device;
     if (first || second) return false;
     return normalised(a) == normalised(b);
 }

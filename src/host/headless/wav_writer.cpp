@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/native_file.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -51,7 +52,7 @@ std::string wav_header(std::uint32_t data_bytes, int sample_rate) {
 
 WavWriter::WavWriter(const std::filesystem::path& file, int sample_rate, std::uint64_t data_limit)
     : file_(file), sample_rate_(sample_rate), data_limit_(std::min(data_limit, format_limit) & ~1ull) {
-    out_ = std::fopen(file.c_str(), "wb");
+    out_ = open_native(file, "wb");
     if (out_ == nullptr) fail("cannot write the sound file ");
     seekable_ = ::lseek(::fileno(out_), 0, SEEK_CUR) != -1;
     const std::string header = wav_header(seekable_ ? 0 : 0xFFFFFFFFu, sample_rate_);

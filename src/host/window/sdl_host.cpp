@@ -201,7 +201,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     // its own complaint before ours: leave it out of SDL's search then.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
         std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,windows,offscreen");  // each where SDL has it
     }
     // SDL's own handlers for SIGINT and SIGTERM would take the place of ours.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -214,7 +214,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         no_display("SDL video driver '" + name + "'");
     }
-    if (name == "x11") {
+    if (name == "x11" || name == "windows") {  // Windows: the Win32 counterparts (window/win32/)
         impl_->x11 = X11Locks::open();
         impl_->x11_last_resort = X11Locks::open();
         if (impl_->x11) x11_errors::keep_going_when_lost(impl_->x11->connection());

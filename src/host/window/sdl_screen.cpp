@@ -1,7 +1,9 @@
 #include "host/window/sdl_screen.h"
 
 #include <SDL_syswm.h>
+#ifdef SDL_VIDEO_DRIVER_X11  // an SDL without X11 (the Windows build) has no X server to ask
 #include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -35,10 +37,12 @@ bool x_server_renders_directly(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+#ifdef SDL_VIDEO_DRIVER_X11
     int opcode = 0, event = 0, error = 0;
     for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
         if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
     }
+#endif
     return false;
 }
 

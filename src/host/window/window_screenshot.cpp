@@ -1,8 +1,5 @@
 #include "host/window/window_screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/native_file.h"
 #include "host/png_writer.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -36,12 +34,9 @@ std::filesystem::path claim_name(const std::filesystem::path& folder, const std:
     for (int n = 1; n <= most_names; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
         const std::filesystem::path file = folder / (name + ".png");
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return file;
-        }
-        if (errno != EEXIST) failed("cannot write " + file.string() + ": " + std::strerror(errno));
+        const int error = create_new_file(file);
+        if (error == 0) return file;
+        if (error != EEXIST) failed("cannot write " + file.string() + ": " + std::strerror(error));
     }
     failed("every name for " + stem + " is taken in " + folder.string());
 }
