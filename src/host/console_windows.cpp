@@ -4,7 +4,11 @@
 // which is closed at once (the game has its window), and a failure to start is then shown in
 // a message box, as nobody would see stderr.
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -26,8 +30,11 @@ std::wstring wide_of(const std::string& utf8) {
 }  // namespace
 
 void prepare_console() {
-    // The closing notice and the messages are UTF-8.
+    // The closing notice and the messages are UTF-8, with the same line ends as on Linux, so
+    // that a run's output is the same byte for byte.
     SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     DWORD processes[2] = {};
     // Only this process on its console: nobody started it from one.
     if (GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1) {

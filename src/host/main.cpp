@@ -19,6 +19,7 @@
 #include "host/window/sdl_host.h"
 #include "host/session/session_recorder.h"
 #include "host/session/session_replay.h"
+#include "host/utf8_path.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
@@ -40,7 +41,7 @@ struct HeadlessRun {
             script = &no_script;
         } else if (line.script != "-") {
             // A folder opens like a file on Linux and then reads as empty: a run of nothing.
-            if (std::filesystem::is_directory(line.script)) {
+            if (std::filesystem::is_directory(utf8_path(line.script))) {
                 throw FatalError(program_message("the script " + line.script + " is a folder"));
             }
             script_file.open(line.script);
@@ -49,8 +50,8 @@ struct HeadlessRun {
         }
         HeadlessOptions options;
         options.start_time_of_day = line.start_time_of_day;
-        options.shots_dir = line.shots_dir;
-        options.wav_file = line.wav_file;
+        options.shots_dir = utf8_path(line.shots_dir);
+        options.wav_file = utf8_path(line.wav_file);
         options.locks = line.locks;
         options.files_kept = files_kept(line);
         if (!line.trace_file.empty()) {
@@ -59,7 +60,7 @@ struct HeadlessRun {
             options.trace = &trace_file;
             options.trace_name = line.trace_file;
         }
-        if (!line.shots_dir.empty() && !std::filesystem::is_directory(line.shots_dir)) {
+        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir))) {
             throw FatalError(program_message("the shots folder does not exist: " + line.shots_dir));
         }
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
@@ -96,14 +97,14 @@ int play(Host& host) {
 
 // The recording is read whole before any output is opened, and no output may be the recording.
 int replay(const CommandLine& line) {
-    Recording recording = read_recording(line.replay_file);
+    Recording recording = read_recording(utf8_path(line.replay_file));
     for (const std::string& output : {line.trace_file, line.wav_file}) {
-        if (!output.empty() && same_file(output, line.replay_file)) {
+        if (!output.empty() && same_file(utf8_path(output), utf8_path(line.replay_file))) {
             throw FatalError(program_message(output + " would overwrite the recording"));
         }
     }
     HeadlessRun run(line);
-    SessionReplay host(std::move(recording), *run.host, {line.shot_points, line.shots_dir, line.replay_file});
+    SessionReplay host(std::move(recording), *run.host, {line.shot_points, utf8_path(line.shots_dir), utf8_path(line.replay_file)});
     int status = 1;
     // Parting from the recording can also show where the failure's own end is traced; the
     // sound file is written all the same.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/native_file.h"
+#include "host/utf8_path.h"
 
 namespace kav {
 
@@ -43,12 +44,12 @@ void check_output_files(const CommandLine& line) {
     const std::vector<NamedFile> outputs = outputs_of(line);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const NamedFile& output = outputs[i];
-        if (line.script != "-" && same_file(output.file, line.script)) {
+        if (line.script != "-" && same_file(utf8_path(output.file), utf8_path(line.script))) {
             throw UsageError(std::string(output.option) + " " + output.file + " is the script " + line.script +
                              ", which it would overwrite");
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (same_file(output.file, outputs[j].file)) {
+            if (same_file(utf8_path(output.file), utf8_path(outputs[j].file))) {
                 throw UsageError(std::string(outputs[j].option) + " and " + std::string(output.option) +
                                  " name the same file: " + output.file);
             }
@@ -58,8 +59,8 @@ void check_output_files(const CommandLine& line) {
 
 std::vector<std::filesystem::path> files_kept(const CommandLine& line) {
     std::vector<std::filesystem::path> kept;
-    if (line.script != "-") kept.emplace_back(line.script);
-    for (const NamedFile& output : outputs_of(line)) kept.emplace_back(output.file);
+    if (line.script != "-") kept.push_back(utf8_path(line.script));
+    for (const NamedFile& output : outputs_of(line)) kept.push_back(utf8_path(output.file));
     return kept;
 }
 

@@ -11,6 +11,7 @@
 #include "host/headless/script.h"
 #include "host/output_files.h"
 #include "host/headless/wav_recorder.h"
+#include "host/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -65,10 +66,10 @@ struct HeadlessHost::Impl {
     void take_shot(const std::string& name) {
         if (display == nullptr) throw FatalError(program_message("shot before the screen exists: " + name));
         const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
-        const std::filesystem::path file = dir / shot_file_name(name);
+        const std::filesystem::path file = dir / utf8_path(shot_file_name(name));
         for (const std::filesystem::path& kept : options.files_kept) {
             if (same_file(file, kept)) {
-                throw FatalError(program_message("the shot " + file.string() + " would overwrite " + kept.string()));
+                throw FatalError(program_message("the shot " + utf8_name(file) + " would overwrite " + utf8_name(kept)));
             }
         }
         display->render(pixels);

@@ -20,6 +20,7 @@
 #include "host/window/window_screenshot.h"
 #include "host/window/x11_errors.h"
 #include "host/window/x11_locks.h"
+#include "host/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -158,7 +159,7 @@ struct SdlHost::Impl {
         if (display == nullptr) return;
         try {
             const std::filesystem::path file = save_screenshot(*display, screenshot_folder(), std::time(nullptr));
-            screen.set_title(("Kavorimentas: saved " + file.string()).c_str());
+            screen.set_title(("Kavorimentas: saved " + utf8_name(file)).c_str());
             title_notice_until = now() + 2.0;
             if (screenshot_observer) screenshot_observer(file);
         } catch (const FatalError& error) {

@@ -9,6 +9,7 @@
 
 #include "host/native_file.h"
 #include "host/png_writer.h"
+#include "host/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -36,9 +37,9 @@ std::filesystem::path claim_name(const std::filesystem::path& folder, const std:
         const std::filesystem::path file = folder / (name + ".png");
         const int error = create_new_file(file);
         if (error == 0) return file;
-        if (error != EEXIST) failed("cannot write " + file.string() + ": " + std::strerror(error));
+        if (error != EEXIST) failed("cannot write " + utf8_name(file) + ": " + std::strerror(error));
     }
-    failed("every name for " + stem + " is taken in " + folder.string());
+    failed("every name for " + stem + " is taken in " + utf8_name(folder));
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ std::filesystem::path claim_name(const std::filesystem::path& folder, const std:
 std::filesystem::path save_screenshot(const Display& display, const std::filesystem::path& folder, std::time_t when) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) failed("cannot make the folder " + folder.string() + ": " + error.message());
+    if (error) failed("cannot make the folder " + utf8_name(folder) + ": " + error.message());
     const std::filesystem::path file = claim_name(folder, stem_for(when));
     std::vector<std::uint32_t> pixels;
     display.render(pixels);
