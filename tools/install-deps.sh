@@ -21,8 +21,12 @@ package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db gr
 web_packages=(emscripten chromium)
 test_tools=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev
   clang libclang-rt-14-dev)  # clang's libFuzzer, for tools/fuzz.sh
+# The Windows build (tools/build-windows.sh) and its test under Wine.
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev wine wine64 nsis zip unzip)
 case "${1:-}" in
-  --test) packages+=("${test_tools[@]}" "${package_tools[@]}" "${web_packages[@]}") ;;
+  --test) packages+=("${test_tools[@]}" "${package_tools[@]}" "${web_packages[@]}" "${windows_packages[@]}") ;;
+  --windows) packages+=("${windows_packages[@]}") ;;
   --package) packages+=("${package_tools[@]}") ;;
   --web) packages+=("${web_packages[@]}") ;;
 esac
