@@ -5,7 +5,7 @@
 ; Defined by the caller: VERSION, STAGE (the folder installed), FILES and REMOVALS (the lists of
 ; that folder's files, made by the build script), ICON, OUTFILE.
 
-Unicode true
+Target amd64-unicode  ; a 64-bit installer, like the game (and Wine without its 32-bit part runs it)
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
