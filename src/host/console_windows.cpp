@@ -39,6 +39,9 @@ void prepare_console() {
     // Only this process on its console: nobody started it from one.
     if (GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1) {
         FreeConsole();
+        // The closing notice has nowhere to go then, which is no failure.
+        std::freopen("NUL", "wb", stdout);
+        std::freopen("NUL", "wb", stderr);
         without_console = true;
     }
 }
