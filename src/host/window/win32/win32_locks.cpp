@@ -34,13 +34,13 @@ bool takes_due(std::atomic<int>& due) {
     return false;
 }
 
-int SDLCALL drop_sent_lock_keys(void* userdata, SDL_Event* event) {
+int SDLCALL drop_sent_lock_keys(void*, SDL_Event* event) {
     if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
         const SDL_Scancode code = event->key.keysym.scancode;
         if (code == SDL_SCANCODE_CAPSLOCK && takes_due(caps_events_due)) return 0;
         if (code == SDL_SCANCODE_NUMLOCKCLEAR && takes_due(num_events_due)) return 0;
     }
-    return previous_filter ? previous_filter(previous_userdata ? previous_userdata : userdata, event) : 1;
+    return previous_filter ? previous_filter(previous_userdata, event) : 1;
 }
 
 }  // namespace
