@@ -19,6 +19,8 @@ if [ "${1:-}" != "--no-install" ]; then
   bash tools/install-deps.sh --test
 fi
 jobs=${JOBS:-$(nproc)}
+# Nothing but the window case shows anything, and that on an X server of its own.
+unset DISPLAY WAYLAND_DISPLAY
 version=$(sed -n 's/^project(kavorimentas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 JOBS=$jobs bash tools/build-windows.sh --no-install
@@ -91,10 +93,12 @@ done
 
 # The window: keys from xdotool through a match, then Alt+E.
 window_case() {
-  local display=:$((200 + $$ % 500)) window status=0 keys
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  local display window status=0 keys
+  # A free display number, as the server itself finds one.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do DISPLAY=$display xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  display=:$(head -1 "$work/display")
   (cd "$work" && DISPLAY=$display wine "$game" --record window.rec > window.out 2>&1; echo $? > window.status) &
   local game_pid=$!
   window=

@@ -13,5 +13,7 @@ LockState last_known_locks();
 // One press and release of a lock key (VK_CAPITAL, VK_NUMLOCK), which toggles it. A counted
 // press is one of the window's own, whose key events the window drops when they come back.
 void press_lock_key(unsigned short virtual_key, bool counted);
+// Whether an uncounted press (the keyboard given back on the way out) has been made.
+bool given_back();
 
 }  // namespace kav::win32_keyboard

@@ -21,6 +21,7 @@ namespace {
 // Lock key presses sent and not yet come back, each a down and an up event.
 std::atomic<int> caps_events_due{0};
 std::atomic<int> num_events_due{0};
+std::atomic<bool> keyboard_given_back{false};
 std::atomic<bool> caps_known{false};
 std::atomic<bool> num_known{false};
 SDL_EventFilter previous_filter = nullptr;
@@ -64,6 +65,8 @@ LockState last_known_locks() {
     return locks;
 }
 
+bool given_back() { return keyboard_given_back; }
+
 void press_lock_key(unsigned short virtual_key, bool counted) {
     INPUT presses[2] = {};
     for (INPUT& press : presses) {
@@ -74,6 +77,7 @@ void press_lock_key(unsigned short virtual_key, bool counted) {
     }
     presses[1].ki.dwFlags |= KEYEVENTF_KEYUP;
     if (counted) (virtual_key == VK_CAPITAL ? caps_events_due : num_events_due) += 2;
+    if (!counted) keyboard_given_back = true;
     std::atomic<bool>& known = virtual_key == VK_CAPITAL ? caps_known : num_known;
     known = !known;
     SendInput(2, presses, sizeof(INPUT));
@@ -101,8 +105,12 @@ LockState X11Locks::read() { return win32_keyboard::read_locks(); }
 
 void* X11Locks::connection() const { return nullptr; }
 
+// Against what the window last knew, with its own presses counted at once: GetKeyState sees a
+// press only once the window has taken its events. Once the keyboard has been given back from
+// a handler (win32_last_resort.cpp), another press would undo that.
 void X11Locks::write(LockState locks) {
-    const LockState now = read();
+    if (win32_keyboard::given_back()) return;
+    const LockState now = win32_keyboard::last_known_locks();
     if (now.caps != locks.caps) win32_keyboard::press_lock_key(VK_CAPITAL, true);
     if (now.num != locks.num) win32_keyboard::press_lock_key(VK_NUMLOCK, true);
 }
