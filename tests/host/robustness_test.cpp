@@ -88,7 +88,7 @@ TEST(Robustness, AShotThatWouldOverwriteTheScriptOrAnOutputEndsTheRun) {
     std::ofstream(dir.path / "s.png") << script;
     const testing::RunResult r = run_shell(binary + " --headless --script s.png --trace trace.txt", dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("would overwrite s.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("would overwrite the script s.png"), std::string::npos) << r.err;
     EXPECT_EQ(read_file(dir.path / "s.png"), script);
     EXPECT_TRUE(read_file(dir.path / "trace.txt").ends_with(" exit 1\n"));
 }

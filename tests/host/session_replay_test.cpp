@@ -215,17 +215,35 @@ TEST_F(SessionReplay, SaysSoWhenAShotPointIsNeverReached) {
     EXPECT_EQ(run.trace, plain_->trace);
 }
 
+// Every output is checked against the recording before anything is written: the trace, the sound
+// file, the final shot, and a shot the recording itself names (its name with ".png" added).
 TEST_F(SessionReplay, NeverWritesOverTheRecording) {
     const fs::path dir = dir_->path / "overwrite";
     fs::create_directories(dir);
-    std::ofstream(dir / "final.png", std::ios::binary) << run_->recording;
-    for (const std::string args : {"--trace final.png", "--wav ./final.png", "--shots ."}) {
+    std::vector<std::string> lines = lines_of(run_->recording);
+    const auto poll = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("poll "); });
+    lines.insert(poll + 1, "shot rec");
+    const std::string with_shot = joined(lines);
+    struct Case {
+        std::string recording_file;
+        std::string recording;
+        std::string args;
+    };
+    const Case cases[] = {
+        {"final.png", run_->recording, "--trace final.png"},
+        {"final.png", run_->recording, "--wav ./final.png"},
+        {"final.png", run_->recording, "--shots ."},
+        {"rec.png", with_shot, ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.recording_file, std::ios::binary) << c.recording;
         const testing::RunResult r =
-            run_shell(quoted(KAVORIMENTAS_BINARY) + " --headless --replay final.png " + args, dir);
-        EXPECT_EQ(r.status, 1) << args;
-        EXPECT_NE(r.err.find("would overwrite the recording"), std::string::npos) << args << ": " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
-        EXPECT_EQ(read_file(dir / "final.png"), run_->recording) << args;
+            run_shell(quoted(KAVORIMENTAS_BINARY) + " --headless --replay " + c.recording_file + " " + c.args, dir);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find("would overwrite the recording " + c.recording_file), std::string::npos)
+            << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_EQ(read_file(dir / c.recording_file), c.recording) << c.args;
     }
 }
 

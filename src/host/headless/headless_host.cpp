@@ -9,7 +9,6 @@
 
 #include "host/png_writer.h"
 #include "host/headless/script.h"
-#include "host/output_files.h"
 #include "host/headless/wav_recorder.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -29,7 +28,8 @@ constexpr double longest_step = 1.0;
 }  // namespace
 
 struct HeadlessHost::Impl {
-    Impl(std::istream& script_stream, HeadlessOptions opts) : script(script_stream), options(std::move(opts)) {}
+    Impl(std::istream& script_stream, HeadlessOptions opts)
+        : script(script_stream, opts.script_name), options(std::move(opts)) {}
 
     ScriptReader script;
     HeadlessOptions options;
@@ -63,16 +63,13 @@ struct HeadlessHost::Impl {
     }
 
     void take_shot(const std::string& name) {
-        if (display == nullptr) throw FatalError(program_message("shot before the screen exists: " + name));
+        if (display == nullptr) throw FatalError(program_message("shot without a screen: " + name));
         const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
         const std::filesystem::path file = dir / shot_file_name(name);
-        for (const std::filesystem::path& kept : options.files_kept) {
-            if (same_file(file, kept)) {
-                throw FatalError(program_message("the shot " + file.string() + " would overwrite " + kept.string()));
-            }
-        }
         display->render(pixels);
-        write_png(file, display->width(), display->height(), pixels);
+        const RunFiles none;
+        std::FILE* out = (options.files != nullptr ? *options.files : none).open_shot(file);
+        write_png(out, file, display->width(), display->height(), pixels);
     }
 
     void deliver(const ScriptKey& key) {
@@ -138,6 +135,11 @@ void HeadlessHost::attach(HostInput& input, const Display& display) {
     impl_->display = &display;
 }
 
+void HeadlessHost::detach() {
+    impl_->input = nullptr;
+    impl_->display = nullptr;
+}
+
 double HeadlessHost::now() { return impl_->now; }
 double HeadlessHost::start_time_of_day() { return impl_->options.start_time_of_day; }
 
@@ -165,8 +167,11 @@ void HeadlessHost::set_locks(LockState locks) { impl_->locks = locks; }
 void HeadlessHost::console_output(std::string_view utf8) {
     impl_->console += utf8;
     std::ostream& out = impl_->options.console != nullptr ? *impl_->options.console : std::cout;
+    if (!out) return;  // told once already
     out << utf8;
     out.flush();
+    // A reader that has gone (a closed pipe) ends the run, its outputs finished on the way out.
+    if (!out) throw FatalError(program_message("cannot write the standard output"));
 }
 
 void HeadlessHost::trace(std::string_view event) { impl_->write_trace(event); }
@@ -174,11 +179,21 @@ void HeadlessHost::trace(std::string_view event) { impl_->write_trace(event); }
 void HeadlessHost::finish() {
     if (impl_->finished) return;
     impl_->finished = true;
-    if (impl_->options.trace != nullptr) {
-        impl_->options.trace->flush();
-        impl_->check_trace();
+    std::optional<FatalError> failure;
+    try {
+        if (impl_->options.trace != nullptr) {
+            impl_->options.trace->flush();
+            impl_->check_trace();
+        }
+    } catch (const FatalError& error) {
+        failure = error;
     }
-    if (impl_->sound) impl_->sound->finish(impl_->now);
+    try {
+        if (impl_->sound) impl_->sound->finish(impl_->now);
+    } catch (const FatalError& error) {
+        if (!failure) failure = error;
+    }
+    if (failure) throw *failure;
 }
 
 void HeadlessHost::advance_clock(double time) { impl_->now = std::max(impl_->now, time); }
