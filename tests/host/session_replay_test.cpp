@@ -11,7 +11,9 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
+#include "host/session/recording_reader.h"
 #include "host/session/session_entry.h"
+#include "host/session/session_replay.h"
 #include "host/session/session_recorder.h"
 #include "game/game.h"
 #include "platform/errors.h"
@@ -317,6 +319,85 @@ TEST_F(SessionReplay, NeverWritesOverTheRecording) {
             << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
         EXPECT_EQ(read_file(dir / c.recording_file), c.recording) << c.args;
+    }
+}
+
+// The replay in-process, as the program runs it: the messages it gives (the game's failure, then
+// the replay's own) and its status, with the trace and the sound file finished.
+struct InProcessReplay {
+    int status = 0;
+    std::vector<std::string> messages;
+    std::string trace;
+};
+
+InProcessReplay replay_in_process(const std::string& recording, const fs::path& wav) {
+    InProcessReplay result;
+    const RecordingBytes bytes = recording_in_memory(recording);
+    RecordingSummary summary;
+    try {
+        summary = read_recording(bytes, "cut.rec");
+    } catch (const FatalError& error) {
+        return {1, {error.what()}, ""};
+    }
+    std::istringstream no_script;
+    std::ostringstream trace, console;
+    HeadlessOptions options;
+    options.trace = &trace;
+    options.console = &console;
+    options.wav_file = wav;
+    options.shots_dir = wav.parent_path();
+    HeadlessHost outputs(no_script, options);
+    kav::SessionReplay replay(summary, bytes, outputs, {});
+    std::string failure;
+    try {
+        PcOptions pc_options;
+        pc_options.fonts = testing::system_fonts();
+        pc_options.picture_path = {KAVORIMENTAS_BUILD_DIR};
+        Pc pc(replay, std::move(pc_options));
+        Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
+        game.run_program();
+    } catch (const ProgramEnd& end) {
+        result.status = end.status;
+    } catch (const FatalError& error) {
+        failure = error.what();
+        result.status = 1;
+        replay.trace("exit 1");
+    }
+    result.status = replay.finish(result.status, !failure.empty());
+    outputs.finish();
+    if (!failure.empty()) result.messages.push_back(failure);
+    for (const std::string& message : replay.messages()) result.messages.push_back(message);
+    result.trace = trace.str();
+    return result;
+}
+
+// What a session killed at any moment leaves: the recording cut after each of its lines, and
+// inside the line after. Each replays to exactly one parting, status 1, its sound file finished;
+// the whole recording to status 0 and no message.
+TEST(SessionReplayCuts, ARecordingCutAtEveryLineEndsInOnePartingWithItsOutputsWhole) {
+    testing::ScratchDir dir("session_replay_cuts");
+    const std::string recording = record("wait 1\npress alt+e\nwait 1\n").recording;
+    const std::vector<std::string> lines = lines_of(recording);
+    ASSERT_GT(lines.size(), 50u);
+    const fs::path wav = dir.path / "cut.wav";
+    for (std::size_t count = 1; count <= lines.size(); ++count) {
+        const std::string whole = joined(std::vector<std::string>(lines.begin(), lines.begin() + count));
+        const bool inside = count < lines.size() && count % 2 == 0;
+        const std::string cut = inside ? whole + lines[count].substr(0, lines[count].size() / 2) : whole;
+        const InProcessReplay run = replay_in_process(cut, wav);
+        const std::string what = "cut after line " + std::to_string(count) + (inside ? " and inside the next" : "");
+        if (count == lines.size()) {
+            EXPECT_EQ(run.status, 0) << what;
+            EXPECT_TRUE(run.messages.empty()) << what << ": " << run.messages.front();
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << what;
+        ASSERT_EQ(run.messages.size(), 1u) << what;
+        EXPECT_TRUE(run.messages[0].starts_with("kavorimentas: the replay parted from cut.rec at line ") ||
+                    run.messages[0].starts_with("kavorimentas: cut.rec is not a recording"))
+            << what << ": " << run.messages[0];
+        const auto [header_says, samples] = sound_sizes(wav);
+        EXPECT_EQ(header_says, samples) << what;
     }
 }
 
