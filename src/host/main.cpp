@@ -18,6 +18,7 @@
 #include "host/command_line.h"
 #include "host/data_paths.h"
 #include "host/fd_reader.h"
+#include "host/fd_writer.h"
 #include "host/headless/headless_host.h"
 #include "host/output_files.h"
 #include "host/headless/script.h"
@@ -103,7 +104,8 @@ struct HeadlessRun {
     std::unique_ptr<FdReader> script_reader;
     std::unique_ptr<std::istream> script_stream;
     std::istringstream no_script;  // a replay brings its own input
-    std::ofstream trace_file;
+    std::unique_ptr<FdWriter> trace_writer;
+    std::unique_ptr<std::ostream> trace_file;
     std::unique_ptr<HeadlessHost> host;
 
     HeadlessRun(const CommandLine& line, const RunFiles& files) {
@@ -135,11 +137,12 @@ struct HeadlessRun {
         options.files = &files;
         options.script_name = script_name;
         if (!line.trace_file.empty()) {
-            trace_file.open(line.trace_file, std::ios::binary);
-            if (!trace_file) throw FatalError(program_message("cannot write the trace " + line.trace_file));
-            options.trace = &trace_file;
+            trace_writer = std::make_unique<FdWriter>(files.open_output(line.trace_file, "the trace " + line.trace_file));
+            trace_file = std::make_unique<std::ostream>(trace_writer.get());
+            options.trace = trace_file.get();
             options.trace_name = line.trace_file;
         }
+        if (!line.wav_file.empty()) options.wav_fd = files.open_output(line.wav_file, "the sound file " + line.wav_file);
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
     }
     ~HeadlessRun() {
@@ -222,8 +225,10 @@ int replay(const CommandLine& line, const RunFiles& files) {
 
 // The recording says how the run really ended: an X failure ends the game its normal way, and
 // the run as a failure.
-int record(SdlHost& window, const std::string& file) {
-    SessionRecorder recorder(window, file);
+int record(SdlHost& window, const std::string& file, const RunFiles& files) {
+    FdWriter writer(files.open_output(file, "the recording " + file));
+    std::ostream out(&writer);
+    SessionRecorder recorder(window, out, file);
     window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
     const Ending ending = play(recorder);
     const int status = recorder.finish(window.failed() ? 1 : ending.status);
@@ -242,7 +247,7 @@ int run(const CommandLine& line) {
             return line.replay_file.empty() ? headless(line, files) : replay(line, files);
         }
         SdlHost host;
-        if (!line.record_file.empty()) return record(host, line.record_file);
+        if (!line.record_file.empty()) return record(host, line.record_file, files);
         const Ending ending = play(host);
         report(ending.failure);
         return host.failed() ? 1 : ending.status;

@@ -100,6 +100,48 @@ void RunFiles::check_output(const std::string& role, const std::filesystem::path
     }
 }
 
+// Whether the open file `info` is one of the run's files other than `except` (its own name).
+std::optional<std::string> RunFiles::clash_of(const struct stat& info, const std::filesystem::path* except,
+                                              bool shots_too) const {
+    const std::optional<FileIdentity> identity = identity_of_status(info);
+    if (!identity) return std::nullopt;
+    for (const std::vector<Known>* list : {&inputs_, &outputs_}) {
+        for (const Known& known : *list) {
+            if ((known.shot && !shots_too) || (except != nullptr && &known.file.file == except)) continue;
+            // The outputs may exist by now; their identity is taken again from their names.
+            const std::optional<FileIdentity> now = known.by_descriptor ? known.identity : identity_of(known.file.file);
+            if (identity == known.identity || identity == now) return named(known.file);
+        }
+    }
+    return std::nullopt;
+}
+
+int RunFiles::open_output(const std::filesystem::path& file, const std::string& what) const {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) throw FatalError(program_message("cannot write " + what + " (" + std::strerror(errno) + ")"));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FatalError(program_message("cannot write " + what + " (" + std::strerror(error) + ")"));
+    }
+    const std::filesystem::path* own = nullptr;
+    for (const Known& known : outputs_) {
+        if (known.file.file == file) own = &known.file.file;
+    }
+    if (const std::optional<std::string> clash = clash_of(info, own, true)) {
+        ::close(fd);
+        throw FatalError(program_message(what + " would overwrite " + *clash));
+    }
+    // A pipe or a device has nothing to empty.
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FatalError(program_message("cannot write " + what + " (" + std::strerror(error) + ")"));
+    }
+    return fd;
+}
+
 std::FILE* RunFiles::open_shot(const std::filesystem::path& file) const {
     auto failed = [&](const std::string& why) -> std::FILE* {
         throw FatalError(program_message("cannot write the shot " + file.string() + " (" + why + ")"));
@@ -112,17 +154,9 @@ std::FILE* RunFiles::open_shot(const std::filesystem::path& file) const {
         ::close(fd);
         return failed("not a plain file");
     }
-    const std::optional<FileIdentity> identity = identity_of_status(info);
-    for (const std::vector<Known>* list : {&inputs_, &outputs_}) {
-        for (const Known& known : *list) {
-            if (known.shot) continue;
-            // The outputs exist by now; their identity is taken again from their names.
-            const std::optional<FileIdentity> now = known.by_descriptor ? known.identity : identity_of(known.file.file);
-            if (identity == known.identity || identity == now) {
-                ::close(fd);
-                throw FatalError(program_message("the shot " + file.string() + " would overwrite " + named(known.file)));
-            }
-        }
+    if (const std::optional<std::string> clash = clash_of(info, nullptr, false)) {
+        ::close(fd);
+        throw FatalError(program_message("the shot " + file.string() + " would overwrite " + *clash));
     }
     std::FILE* out = nullptr;
     if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0 || (out = ::fdopen(fd, "wb")) == nullptr) {

@@ -8,6 +8,7 @@
 // make): by device and inode where the file exists, else by its absolute path. A device (such
 // as /dev/null) is never counted: writing to it destroys nothing.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -60,12 +61,21 @@ public:
     // The same check for one more output known only later (a shot named in a recording).
     void check_output(const std::string& role, const std::filesystem::path& file) const;
 
+    // Opens an output named on the command line (added before) for writing: through its links
+    // (the name is the user's), emptied only once the open file itself is known not to be an
+    // input or another output, so that nothing can be swapped in between the check and the
+    // writing. Gives the descriptor; throws FatalError naming `what` ("the trace t.txt").
+    int open_output(const std::filesystem::path& file, const std::string& what) const;
+
     // Opens a shot for writing as the run goes: created, or emptied when it is there, but never
     // through a link, never anything but a plain file and never one of the run's files (checked
     // on the descriptor itself, so that nothing can be swapped in between). Throws FatalError.
     std::FILE* open_shot(const std::filesystem::path& file) const;
 
 private:
+    std::optional<std::string> clash_of(const struct stat& info, const std::filesystem::path* except,
+                                        bool shots_too) const;
+
     struct Known {
         RunFile file;
         std::optional<FileIdentity> identity;  // as it was when added

@@ -125,7 +125,7 @@ struct HeadlessHost::Impl {
 HeadlessHost::HeadlessHost(std::istream& script, HeadlessOptions options)
     : impl_(std::make_unique<Impl>(script, std::move(options))) {
     impl_->locks = impl_->options.locks;
-    if (!impl_->options.wav_file.empty()) impl_->sound.emplace(impl_->options.wav_file, impl_->options.wav_limit);
+    if (!impl_->options.wav_file.empty()) impl_->sound.emplace(impl_->options.wav_file, impl_->options.wav_limit, impl_->options.wav_fd);
 }
 
 HeadlessHost::~HeadlessHost() = default;

@@ -21,6 +21,7 @@ struct HeadlessOptions {
     std::ostream* trace = nullptr;              // --trace; null: no trace
     std::string trace_name;                     // the trace's file name, for messages
     std::filesystem::path wav_file;             // --wav; empty: no sound file
+    int wav_fd = -1;                            // the sound file open already (taken over); -1: by its name
     std::uint64_t wav_limit = UINT64_MAX;       // most bytes of sound data (tests); else the format's
     const RunFiles* files = nullptr;            // the run's files, which no shot may be; null: none known
     std::string script_name = "the script";     // how messages call the script
