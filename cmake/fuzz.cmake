@@ -9,10 +9,13 @@ if(KAVORIMENTAS_FUZZ)
     message(FATAL_ERROR "KAVORIMENTAS_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
   endif()
   # float-cast-overflow: a double out of an integer's range converted to it (a clock reading of
-  # 1e300), which GCC's sanitizer build does not see.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+  # 1e300), which GCC's sanitizer build does not see. implicit-integer-truncation: a value cut
+  # short by an implicit conversion to a narrower integer. (The sign-change half of clang's
+  # implicit-conversion group fires inside the standard library's own <charconv>, so it is left out.)
+  set(kav_fuzz_checks address,undefined,float-cast-overflow,implicit-integer-truncation)
+  add_compile_options(-fsanitize=fuzzer-no-link,${kav_fuzz_checks} -fno-omit-frame-pointer
                       -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  add_link_options(-fsanitize=${kav_fuzz_checks})
   add_custom_target(fuzz_targets)
   foreach(target picture psf melody script command_line)
     add_executable(${target}_fuzz ${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz/${target}_fuzz.cpp)
