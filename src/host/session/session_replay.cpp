@@ -63,7 +63,9 @@ std::string SessionReplay::position() {
 }
 
 // After the game's end the platform's teardown runs, in destructors, where nothing may throw.
-bool SessionReplay::tearing_down() const { return ended_ || gone_ || std::uncaught_exceptions() > 0; }
+bool SessionReplay::tearing_down() const {
+    return ended_ || detaching_ || gone_ || std::uncaught_exceptions() > 0;
+}
 
 // Where the game and the recording part. The final shot shows the screen at that moment, while
 // it still exists. During the game the replay stops here; in the teardown the parting is kept
@@ -164,6 +166,7 @@ void SessionReplay::attach(HostInput& input, const Display& display) {
 // The platform lets go, its screen still there for this call: when what is left of the
 // recording is more than its end, the replay will part from it, and the final shot is taken now.
 void SessionReplay::detach() {
+    detaching_ = true;
     if (!failed_ && !final_taken_) {
         const RecordedEntry* next = peek();
         // After an error the game's exit is traced once the platform is gone.
@@ -174,7 +177,7 @@ void SessionReplay::detach() {
             try {
                 outputs_.take_shot("final");
             } catch (const FatalError&) {
-                // Told by finish(), with the parting.
+                // The parting finish() tells is the message that matters.
             }
         }
     }

@@ -80,6 +80,7 @@ private:
     bool final_taken_ = false;
     bool failed_ = false;
     bool ended_ = false;                  // the game has traced its exit
+    bool detaching_ = false;              // the platform is letting go (its destructor runs)
     bool gone_ = false;                   // the platform has let go: no screen any more
     std::optional<std::string> parting_;  // found while tearing down
     std::vector<std::string> messages_;
