@@ -73,34 +73,42 @@ RunFiles files_of(const CommandLine& line) {
     return files;
 }
 
+// An input's descriptor, closed however the run ends (also when a constructor throws).
+struct OwnedFd {
+    int fd = -1;
+    OwnedFd() = default;
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 // A recording read once whole, so that a fault in it stops the replay before any output is
 // written, then again as the replay goes; both through one descriptor of a plain file.
 struct RecordingInput {
-    int fd = -1;
+    OwnedFd file;
     RecordingBytes bytes;
     RecordingSummary summary;
 
     RecordingInput(const CommandLine& line, const RunFiles& files) {
         const std::string& name = line.replay_file;
-        fd = open_input(name, "the recording " + name);
+        file.fd = open_input(name, "the recording " + name);
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
+        if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             throw FatalError(program_message("the recording " + name + " is not a plain file"));
         }
-        bytes = recording_in_file(fd, name);
+        bytes = recording_in_file(file.fd, name);
         const std::filesystem::path shots = shots_folder(line);
         summary = read_recording(bytes, name, [&](const std::string& shot) {
             files.check_output("the shot", shots / shot_file_name(shot));
         });
     }
-    ~RecordingInput() { ::close(fd); }
-    RecordingInput(const RecordingInput&) = delete;
-    RecordingInput& operator=(const RecordingInput&) = delete;
 };
 
 // The files and streams of a headless run, alive as long as its host.
 struct HeadlessRun {
+    OwnedFd script_file;
     std::unique_ptr<FdReader> script_reader;
     std::unique_ptr<std::istream> script_stream;
     std::istringstream no_script;  // a replay brings its own input
@@ -117,8 +125,7 @@ struct HeadlessRun {
                 script_name = "the script (standard input)";
                 check_standard_input(script_name);
             } else {
-                fd = open_input(line.script, script_name);
-                script_fd = fd;
+                script_file.fd = fd = open_input(line.script, script_name);
             }
             script_reader = std::make_unique<FdReader>(fd, script_name);
             script_stream = std::make_unique<std::istream>(script_reader.get());
@@ -145,12 +152,6 @@ struct HeadlessRun {
         if (!line.wav_file.empty()) options.wav_fd = files.open_output(line.wav_file, "the sound file " + line.wav_file);
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
     }
-    ~HeadlessRun() {
-        if (script_fd >= 0) ::close(script_fd);
-    }
-    HeadlessRun(const HeadlessRun&) = delete;
-    HeadlessRun& operator=(const HeadlessRun&) = delete;
-
     // Finishes the trace and the sound file; gives the message when they could not be.
     std::string finish() {
         try {
@@ -160,9 +161,6 @@ struct HeadlessRun {
         }
         return {};
     }
-
-private:
-    int script_fd = -1;
 };
 
 void report(const std::string& message) {
