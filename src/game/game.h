@@ -14,6 +14,9 @@ struct GameSettings {
     std::string web_address;  // the maker's web address, shown in the closing notice and on the information page
 };
 
+// The picture files the program reads as it starts, from the picture path.
+inline constexpr const char* picture_files[] = {"kavo1.zvk", "kavo2.zvk"};
+
 class Game {
 public:
     Game(Pc& pc, GameSettings settings);

@@ -73,6 +73,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
             line.headless = true;
         } else if (std::string* slot = value_slot(line, option)) {
             *slot = std::string(value());
+            // An empty name would silently mean no output, or the current folder.
+            if (slot->empty()) throw UsageError(std::string(option) + " needs a name, not an empty one");
             if (option == "--script") script_given = true;
             headless_option_given = true;
         } else if (option == "--start-time") {
@@ -91,6 +93,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
             start_or_locks_given = true;
         } else if (option == "--record") {
             line.record_file = std::string(value());
+            if (line.record_file.empty()) throw UsageError("--record needs a name, not an empty one");
         } else if (option == "--shot-at") {
             const std::string_view text = value();
             const std::optional<ShotPoint> point = parse_shot_point(text);

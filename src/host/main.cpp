@@ -1,10 +1,15 @@
 // Kavorimentas: noughts and crosses against the computer, in a window or headless.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -13,131 +18,243 @@
 #include "host/command_line.h"
 #include "host/console.h"
 #include "host/data_paths.h"
+#include "host/fd_reader.h"
+#include "host/fd_writer.h"
 #include "host/headless/headless_host.h"
 #include "host/output_files.h"
 #include "host/headless/script.h"
+#include "host/shot_name.h"
 #include "host/window/sdl_host.h"
+#include "host/session/recording_reader.h"
 #include "host/session/session_recorder.h"
 #include "host/session/session_replay.h"
 #include "host/utf8_path.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
+#include "platform/picture.h"
 
+namespace kav {
 namespace {
 
-using namespace kav;
+std::vector<std::filesystem::path> picture_path() {
+    return picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
+}
+
+std::filesystem::path shots_folder(const CommandLine& line) {
+    return line.shots_dir.empty() ? std::filesystem::path(".") : std::filesystem::path(line.shots_dir);
+}
+
+// Every file the run reads and every file it writes, in one list: an output that is an input or
+// another output is refused (status 2) before anything is written.
+RunFiles files_of(const CommandLine& line) {
+    RunFiles files;
+    if (!line.replay_file.empty()) {
+        files.add_input("the recording", line.replay_file);
+    } else if (line.headless && line.script == "-") {
+        files.add_standard_input("the script");
+    } else if (line.headless) {
+        files.add_input("the script", line.script);
+    }
+    for (const std::string& font : font_files(font_folder_of_this_program())) files.add_input("the font", font);
+    const std::vector<std::filesystem::path> folders = picture_path();
+    for (const char* picture : picture_files) {
+        if (const std::optional<std::filesystem::path> file = find_picture(picture, folders)) {
+            files.add_input("the picture", *file);
+        }
+    }
+    if (!line.trace_file.empty()) files.add_output("--trace", line.trace_file);
+    if (!line.wav_file.empty()) files.add_output("--wav", line.wav_file);
+    if (!line.record_file.empty()) files.add_output("--record", line.record_file);
+    if (!line.replay_file.empty()) {
+        files.add_shot("the final shot", shots_folder(line) / shot_file_name("final"));
+        for (const ShotPoint& point : line.shot_points) {
+            files.add_shot("--shot-at", shots_folder(line) / shot_file_name(point.name));
+        }
+    }
+    return files;
+}
+
+// An input's descriptor, closed however the run ends (also when a constructor throws).
+struct OwnedFd {
+    int fd = -1;
+    OwnedFd() = default;
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// A recording read once whole, so that a fault in it stops the replay before any output is
+// written, then again as the replay goes; both through one descriptor of a plain file.
+struct RecordingInput {
+    OwnedFd file;
+    RecordingBytes bytes;
+    RecordingSummary summary;
+
+    RecordingInput(const CommandLine& line, const RunFiles& files) {
+        const std::string& name = line.replay_file;
+        file.fd = open_input(name, "the recording " + name);
+        struct stat info {};
+        if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            throw FatalError(program_message("the recording " + name + " is not a plain file"));
+        }
+        bytes = recording_in_file(file.fd, name);
+        const std::filesystem::path shots = shots_folder(line);
+        summary = read_recording(bytes, name, [&](const std::string& shot) {
+            files.check_output("the shot", shots / shot_file_name(shot));
+        });
+    }
+};
 
 // The files and streams of a headless run, alive as long as its host.
 struct HeadlessRun {
-    std::ifstream script_file;
+    OwnedFd script_file;
+    std::unique_ptr<FdReader> script_reader;
+    std::unique_ptr<std::istream> script_stream;
     std::istringstream no_script;  // a replay brings its own input
-    std::ofstream trace_file;
+    std::unique_ptr<FdWriter> trace_writer;
+    std::unique_ptr<std::ostream> trace_file;
     std::unique_ptr<HeadlessHost> host;
 
-    explicit HeadlessRun(const CommandLine& line) {
-        std::istream* script = &std::cin;
-        if (!line.replay_file.empty()) {
-            script = &no_script;
-        } else if (line.script != "-") {
-            // A folder opens like a file on Linux and then reads as empty: a run of nothing.
-            if (std::filesystem::is_directory(utf8_path(line.script))) {
-                throw FatalError(program_message("the script " + line.script + " is a folder"));
+    HeadlessRun(const CommandLine& line, const RunFiles& files) {
+        std::istream* script = &no_script;
+        std::string script_name = "the script " + line.script;
+        if (line.replay_file.empty()) {
+            int fd = STDIN_FILENO;
+            if (line.script == "-") {
+                script_name = "the script (standard input)";
+                check_standard_input(script_name);
+            } else {
+                script_file.fd = fd = open_input(line.script, script_name);
             }
-            script_file.open(line.script);
-            if (!script_file) throw FatalError(program_message("cannot read the script " + line.script));
-            script = &script_file;
+            script_reader = std::make_unique<FdReader>(fd, script_name);
+            script_stream = std::make_unique<std::istream>(script_reader.get());
+            // A failed read reaches the run as the reader's own error, naming the file.
+            script_stream->exceptions(std::ios::badbit);
+            script = script_stream.get();
+        }
+        if (!line.shots_dir.empty() && !std::filesystem::is_directory(line.shots_dir)) {
+            throw FatalError(program_message("the shots folder does not exist: " + line.shots_dir));
         }
         HeadlessOptions options;
         options.start_time_of_day = line.start_time_of_day;
         options.shots_dir = utf8_path(line.shots_dir);
         options.wav_file = utf8_path(line.wav_file);
         options.locks = line.locks;
-        options.files_kept = files_kept(line);
+        options.files = &files;
+        options.script_name = script_name;
         if (!line.trace_file.empty()) {
-            trace_file.open(line.trace_file, std::ios::binary);
-            if (!trace_file) throw FatalError(program_message("cannot write the trace " + line.trace_file));
-            options.trace = &trace_file;
+            trace_writer = std::make_unique<FdWriter>(files.open_output(line.trace_file, "the trace " + line.trace_file));
+            trace_file = std::make_unique<std::ostream>(trace_writer.get());
+            options.trace = trace_file.get();
             options.trace_name = line.trace_file;
         }
-        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir))) {
-            throw FatalError(program_message("the shots folder does not exist: " + line.shots_dir));
-        }
+        if (!line.wav_file.empty()) options.wav_fd = files.open_output(line.wav_file, "the sound file " + line.wav_file);
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
+    }
+    // Finishes the trace and the sound file; gives the message when they could not be.
+    std::string finish() {
+        try {
+            host->finish();
+        } catch (const FatalError& error) {
+            return error.what();
+        }
+        return {};
     }
 };
 
 void report(const std::string& message) {
+    if (message.empty()) return;
     std::cout.flush();
     std::cerr << message << std::endl;
     show_failure(message);
 }
 
-int play(Host& host) {
+// How the game ended: its status, and the message of a failure, told once its outputs are done.
+struct Ending {
+    int status = 0;
+    std::string failure;
+};
+
+Ending play(Host& host) {
     try {
         PcOptions options;
         options.fonts = load_fonts(font_folder_of_this_program());
-        options.picture_path = picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
+        options.picture_path = picture_path();
         Pc pc(host, std::move(options));
         Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
         game.run_program();
     } catch (const ProgramEnd& end) {
-        return end.status;
+        return {end.status, {}};
     } catch (const FatalError& error) {
-        report(error.what());
+        Ending ending{1, error.what()};
         // One message a run: a trace that fails only now is not reported a second time.
         try {
             host.trace("exit 1");
         } catch (const FatalError&) {
         }
-        return 1;
+        return ending;
     }
-    return 0;
+    return {};
 }
 
-// The recording is read whole before any output is opened, and no output may be the recording.
-int replay(const CommandLine& line) {
-    Recording recording = read_recording(utf8_path(line.replay_file));
-    for (const std::string& output : {line.trace_file, line.wav_file}) {
-        if (!output.empty() && same_file(utf8_path(output), utf8_path(line.replay_file))) {
-            throw FatalError(program_message(output + " would overwrite the recording"));
-        }
-    }
-    HeadlessRun run(line);
-    SessionReplay host(std::move(recording), *run.host, {line.shot_points, utf8_path(line.shots_dir), utf8_path(line.replay_file)});
-    int status = 1;
-    // Parting from the recording can also show where the failure's own end is traced; the
-    // sound file is written all the same.
-    try {
-        status = host.finish(play(host));
-    } catch (const FatalError& error) {
-        std::cerr << error.what() << std::endl;
-    }
-    run.host->finish();
-    return status;
+int headless(const CommandLine& line, const RunFiles& files) {
+    HeadlessRun run(line, files);
+    const Ending ending = play(*run.host);
+    const std::string unfinished = run.finish();
+    report(ending.failure);
+    if (ending.failure.empty()) report(unfinished);
+    return unfinished.empty() ? ending.status : 1;
 }
 
-int record(SdlHost& window, const std::string& file) {
-    SessionRecorder recorder(window, file);
+// Every message comes once the outputs are finished: the sound file's header and the trace are
+// whole however the replay ended.
+int replay(const CommandLine& line, const RunFiles& files) {
+    RecordingInput recording(line, files);
+    HeadlessRun run(line, files);
+    SessionReplay host(recording.summary, recording.bytes, *run.host, {line.shot_points});
+    const Ending ending = play(host);
+    const int status = host.finish(ending.status, !ending.failure.empty());
+    const std::string unfinished = run.finish();
+    report(ending.failure);
+    for (const std::string& message : host.messages()) report(message);
+    if (ending.failure.empty() && host.messages().empty()) report(unfinished);
+    return unfinished.empty() ? status : 1;
+}
+
+// The recording says how the run really ended: an X failure ends the game its normal way, and
+// the run as a failure.
+int record(SdlHost& window, const std::string& file, const RunFiles& files) {
+    FdWriter writer(files.open_output(file, "the recording " + file));
+    std::ostream out(&writer);
+    SessionRecorder recorder(window, out, file);
     window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
-    const int status = recorder.finish(play(recorder));
+    const Ending ending = play(recorder);
+    const int status = recorder.finish(window.failed() ? 1 : ending.status);
     window.set_screenshot_observer(nullptr);
+    report(ending.failure);
     return status;
 }
 
 int run(const CommandLine& line) {
     try {
-        if (line.headless && !line.replay_file.empty()) return replay(line);
+        const RunFiles files = files_of(line);
         if (line.headless) {
-            HeadlessRun run(line);
-            const int status = play(*run.host);
-            run.host->finish();
-            return status;
+            // A reader of the standard output that has gone is a write error, told and handled
+            // like any other, not a silent end by signal.
+            ::signal(SIGPIPE, SIG_IGN);
+            return line.replay_file.empty() ? headless(line, files) : replay(line, files);
         }
         SdlHost host;
-        // An X error or a lost connection ends the game its normal way, and the run as a failure.
-        const int status = line.record_file.empty() ? play(host) : record(host, line.record_file);
-        return host.failed() ? 1 : status;
+        if (!line.record_file.empty()) return record(host, line.record_file, files);
+        const Ending ending = play(host);
+        report(ending.failure);
+        return host.failed() ? 1 : ending.status;
+    } catch (const OutputClash& error) {
+        report(program_message(error.what()));
+        return 2;
     } catch (const FatalError& error) {
         report(error.what());
     } catch (const std::bad_alloc&) {
@@ -150,26 +267,28 @@ int run(const CommandLine& line) {
     return 1;
 }
 
-// What goes to stdout (the closing notice, the help) is part of the result: losing it is a failure.
+// What goes to stdout (the closing notice, the help) is part of the result: losing it is a
+// failure, told here unless the run has told its own already.
 int with_output_checked(int status) {
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << program_message("cannot write the standard output") << std::endl;
-        return 1;
+        if (status == 0) std::cerr << program_message("cannot write the standard output") << std::endl;
+        return status == 2 ? 2 : 1;
     }
     return status;
 }
 
 }  // namespace
+}  // namespace kav
 
 int main(int argc, char** argv) {
+    using namespace kav;
     prepare_console();
     CommandLine line;
     try {
         line = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
-        check_output_files(line);
     } catch (const UsageError& error) {
-        std::cerr << "kavorimentas: " << error.what() << '\n' << usage_text();
+        std::cerr << program_message(error.what()) << '\n' << usage_text();
         return 2;
     }
     switch (line.action) {

@@ -64,9 +64,10 @@ void write_rows(std::FILE* out, int width, int height, const std::vector<std::ui
 
 }  // namespace
 
-void write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& rgb) {
-    std::unique_ptr<std::FILE, FileCloser> out(open_native(file, "wb"));
-    if (!out) shot_failed(file, std::strerror(errno));
+void write_png(std::FILE* file_out, const std::filesystem::path& file, int width, int height,
+               const std::vector<std::uint32_t>& rgb) {
+    std::unique_ptr<std::FILE, FileCloser> out(file_out);
+    if (!out) shot_failed(file, "not open");
     try {
         write_rows(out.get(), width, height, rgb);
     } catch (const PngFailure& failure) {
@@ -75,6 +76,12 @@ void write_png(const std::filesystem::path& file, int width, int height, const s
     const bool flushed = std::fflush(out.get()) == 0;
     const bool closed = std::fclose(out.release()) == 0;
     if (!flushed || !closed) shot_failed(file, std::strerror(errno));
+}
+
+void write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& rgb) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) shot_failed(file, std::strerror(errno));
+    write_png(out, file, width, height, rgb);
 }
 
 }  // namespace kav

@@ -11,8 +11,8 @@ Game::Game(Pc& pc_, GameSettings settings_) : pc(pc_), settings(std::move(settin
 
 void Game::run_program() {
     // The pictures come first: a missing file must end the run before anything is changed.
-    pc.load_picture("kavo1.zvk", picture_store_1);
-    pc.load_picture("kavo2.zvk", picture_store_2);
+    pc.load_picture(picture_files[0], picture_store_1);
+    pc.load_picture(picture_files[1], picture_store_2);
 
     state.saved_key_flags = pc.key_flags();
     pc.set_key_flags(0);

@@ -148,6 +148,11 @@ Font<14> combine_small(const PsfFont& cp850_font, const PsfFont& cp865_font, con
 
 }  // namespace
 
+std::vector<std::string> font_files(const std::string& dir) {
+    const std::string folder = font_dir(dir);
+    return {folder + "/" + large_font_file, folder + "/" + cp850_font_file, folder + "/" + cp865_font_file};
+}
+
 FontSet load_fonts(const std::string& dir) {
     const std::string folder = font_dir(dir);
     const PsfFont large = read_font(folder, large_font_file, 16);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kav {
 
@@ -25,5 +26,7 @@ inline constexpr const char* font_dir_variable = "KAVORIMENTAS_FONT_DIR";
 // Loads and combines the fonts from `dir` (empty: $KAVORIMENTAS_FONT_DIR, else
 // /usr/share/consolefonts). Throws FatalError naming the Debian packages when a font is missing.
 FontSet load_fonts(const std::string& dir = {});
+// The files load_fonts reads, for the same `dir`.
+std::vector<std::string> font_files(const std::string& dir = {});
 
 }  // namespace kav

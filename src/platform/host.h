@@ -54,6 +54,9 @@ public:
 
     // Called once by the platform before anything else.
     virtual void attach(HostInput& input, const Display& display) = 0;
+    // Called once by the platform as it goes, its display still there for this call: after it
+    // the host must touch neither the input nor the display it was given.
+    virtual void detach() {}
 
     // Seconds since the run began: real time in a window, virtual time in a headless run.
     virtual double now() = 0;

@@ -89,9 +89,11 @@ struct Pc::Impl final : HostInput {
 Pc::Pc(Host& host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
 
 // However the run leaves the program, by its end or through an error on the way, the speaker
-// falls silent: sound still queued would otherwise go on after the program.
+// falls silent: sound still queued would otherwise go on after the program. Then the host
+// learns that the screen it was given is about to go.
 Pc::~Pc() {
     if (impl_->speaker.sound_end() > impl_->host.now()) impl_->speaker.stop();
+    impl_->host.detach();
 }
 
 // Display: each operation is one step, then the host learns whether the picture changed.

@@ -17,16 +17,6 @@ std::filesystem::path folder_or_current(const std::filesystem::path& folder) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-std::optional<std::filesystem::path> find_picture(const std::string& name,
-                                                  const std::vector<std::filesystem::path>& search_path) {
-    for (const auto& folder : search_path) {
-        const std::filesystem::path candidate = folder_or_current(folder) / name;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
-    }
-    return std::nullopt;
-}
-
 std::string folder_list(const std::vector<std::filesystem::path>& search_path) {
     std::string list;
     for (const auto& folder : search_path) {
@@ -43,6 +33,16 @@ std::string folder_list(const std::vector<std::filesystem::path>& search_path) {
 unsigned word_at(const std::uint8_t* bytes) { return bytes[0] | static_cast<unsigned>(bytes[1]) << 8; }
 
 }  // namespace
+
+std::optional<std::filesystem::path> find_picture(const std::string& name,
+                                                  const std::vector<std::filesystem::path>& search_path) {
+    for (const auto& folder : search_path) {
+        const std::filesystem::path candidate = folder_or_current(folder) / name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
 
 void load_picture(const std::string& name, PictureStore& store,
                   const std::vector<std::filesystem::path>& search_path) {

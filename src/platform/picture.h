@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct PictureStore {
         return width() > 0 && height() > 0 && bytes_needed() <= static_cast<long long>(size);
     }
 };
+
+// The first folder of `search_path` (the current directory for an empty one) that holds a
+// plain file `name`: the file load_picture reads.
+std::optional<std::filesystem::path> find_picture(const std::string& name,
+                                                  const std::vector<std::filesystem::path>& search_path);
 
 // Looks for `name` in each folder of `search_path` in turn (the current directory first) and
 // reads its n data bytes into the start of `store`; the rest of the store keeps what it had

@@ -55,6 +55,11 @@ TEST(CommandLine, BadArgumentsAreUsageErrors) {
         {"--headless", "--replay", "r.rec", "--shot-at", "time:-1"},
         {"--headless", "--replay", "r.rec", "--shot-at", "time:1e3"},
         {"--headless", "--replay", "r.rec", "--shot-at", "time:../x"},
+        {"--headless", "--script", ""},                    // an empty name is no file
+        {"--headless", "--script", "a", "--trace="},
+        {"--headless", "--replay", "", "--wav", "w.wav"},
+        {"--headless", "--script", "a", "--shots", ""},
+        {"--record", ""},
     };
     for (const auto& args : bad) {
         std::string joined;

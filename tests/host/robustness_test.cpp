@@ -88,7 +88,7 @@ TEST(Robustness, AShotThatWouldOverwriteTheScriptOrAnOutputEndsTheRun) {
     std::ofstream(dir.path / "s.png") << script;
     const testing::RunResult r = run_shell(binary + " --headless --script s.png --trace trace.txt", dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("would overwrite s.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("would overwrite the script s.png"), std::string::npos) << r.err;
     EXPECT_EQ(read_file(dir.path / "s.png"), script);
     EXPECT_TRUE(read_file(dir.path / "trace.txt").ends_with(" exit 1\n"));
 }
@@ -134,6 +134,74 @@ TEST(Robustness, AScriptWithAByteOrderMarkRunsAndAShotNamedPngKeepsItsName) {
     EXPECT_TRUE(std::filesystem::exists(dir.path / "a.png"));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "a.png.png"));
     EXPECT_TRUE(std::filesystem::exists(dir.path / "b.png"));
+}
+
+// Every file the run reads is an input no output may be, found through every name it has: a
+// script on standard input, a link that does not lead anywhere yet, the pictures and the fonts.
+TEST(Robustness, NoOutputReplacesAFileTheRunReads) {
+    ScratchDir dir("robust_inputs");
+    const std::filesystem::path fonts = dir.path / "fonts";
+    std::filesystem::create_directories(fonts);
+    for (const char* font : {"default8x16.psf.gz", "cp850-8x14.psf.gz", "cp865-8x14.psf.gz"}) {
+        std::filesystem::copy_file(std::filesystem::path("/usr/share/consolefonts") / font, fonts / font);
+    }
+    std::filesystem::copy_file(std::filesystem::path(KAVORIMENTAS_BUILD_DIR) / "kavo1.zvk", dir.path / "kavo1.zvk");
+    std::filesystem::create_symlink("nowhere.txt", dir.path / "dangling");
+    const std::string with_fonts = "KAVORIMENTAS_FONT_DIR=" + quoted(fonts.string()) + " ";
+    const std::string cases[] = {
+        "--script - --trace s.txt < s.txt",
+        "--script s.txt --trace dangling --wav nowhere.txt",
+        "--script s.txt --trace kavo1.zvk",
+        "--script s.txt --wav fonts/cp850-8x14.psf.gz",
+        "--script s.txt --trace ''",
+        "--script s.txt --wav ''",
+    };
+    for (const std::string& args : cases) {
+        std::ofstream(dir.path / "s.txt") << "wait 1\n";
+        const std::string before = read_file(dir.path / "kavo1.zvk") + read_file(fonts / "cp850-8x14.psf.gz");
+        const testing::RunResult r = run_shell(with_fonts + binary + " --headless " + args, dir.path);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.err;
+        EXPECT_TRUE(r.err.starts_with("kavorimentas: ")) << args << ": " << r.err;
+        EXPECT_EQ(read_file(dir.path / "s.txt"), "wait 1\n") << args;
+        EXPECT_EQ(read_file(dir.path / "kavo1.zvk") + read_file(fonts / "cp850-8x14.psf.gz"), before) << args;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere.txt")) << args;
+    }
+}
+
+// A read that fails is no end of the input, and a reader of the standard output that has gone
+// (each run here starts once the pipe's reader has ended) is a failure: one message, status 1,
+// and the outputs finished all the same.
+TEST(Robustness, AFailedReadOrAGoneReaderEndsTheRunAsAFailure) {
+    ScratchDir dir("robust_reads");
+    std::filesystem::create_directories(dir.path / "folder");
+    std::ofstream(dir.path / "s.txt") << "wait 2\npress alt+e\nwait 2\n";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--script - < folder", "the script (standard input) is a folder"},
+        {"--script - <&-", "the standard input is closed"},
+        {"--script /proc/self/mem", "cannot read the script /proc/self/mem"},
+        {"--replay folder", "the recording folder is a folder"},
+        {"--replay /proc/self/mem", "cannot read the recording /proc/self/mem"},
+        {"--script s.txt --trace t.txt --wav w.wav", "cannot write the standard output"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.path / "w.wav");
+        const testing::RunResult r =
+            run_shell("{ sleep 0.3; " + binary + " --headless " + c.args + "; echo \"status $?\" >&2; } | true", dir.path);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.err.ends_with("status 1\n")) << c.args << ": " << r.err;
+    }
+    // The gone reader: the trace ends with the failure, the sound file's header counts its samples.
+    EXPECT_TRUE(read_file(dir.path / "t.txt").ends_with(" exit 1\n"));
+    const std::string sound = read_file(dir.path / "w.wav");
+    ASSERT_GT(sound.size(), 44u);
+    std::uint32_t data_size = 0;
+    for (int i = 3; i >= 0; --i) data_size = data_size << 8 | static_cast<std::uint8_t>(sound[40 + i]);
+    EXPECT_EQ(data_size, sound.size() - 44);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,6 +46,7 @@ TEST(ScreenshotFolder, ReadsThePicturesFolderFromTheDirsFileWithoutAShell) {
         {"XDG_PICTURES_DIR=\"$HOME/open\n", std::nullopt},
         {"XDG_PICTURES_DIR=\"$HOME/x\"; rm -rf /\n", std::nullopt},
         {"", std::nullopt},
+        {std::string("XDG_PICTURES_DIR=\"/srv/a\0b\"\n", 28), std::nullopt},  // no file name holds a NUL
     };
     for (const Case& c : cases) {
         const std::optional<fs::path> folder = pictures_dir_from_user_dirs(c.text, "/home/anna");
@@ -63,6 +67,34 @@ TEST(ScreenshotFolder, FallsBackToPicturesInHomeThenTheCurrentFolder) {
     EXPECT_EQ(screenshot_folder(home.c_str(), (dir.path / "other").c_str()), fs::path("/elsewhere"));
     EXPECT_EQ(screenshot_folder(nullptr, nullptr), fs::path("."));
     EXPECT_EQ(screenshot_folder("", nullptr), fs::path("."));
+}
+
+// A dirs file that is no plain file (a folder, a FIFO that nobody writes, a link to an endless
+// device) counts as none, at once and with a note; a huge one is read no further than its start.
+TEST(ScreenshotFolder, ADirsFileThatIsNoPlainFileCountsAsNoneWithANote) {
+    testing::ScratchDir dir("screenshot_folder_odd");
+    const std::string home = dir.path.string();
+    const fs::path config = dir.path / "config";
+    const fs::path file = config / "user-dirs.dirs";
+    const std::vector<std::function<void()>> odd_files = {
+        [&] { fs::create_directories(file); },
+        [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+        [&] { fs::create_symlink("/dev/zero", file); },
+    };
+    for (std::size_t i = 0; i < odd_files.size(); ++i) {
+        fs::remove_all(config);
+        fs::create_directories(config);
+        odd_files[i]();
+        std::string note;
+        EXPECT_EQ(screenshot_folder(home.c_str(), config.c_str(), &note), dir.path / "Pictures") << i;
+        EXPECT_NE(note.find("user-dirs.dirs is not a readable plain file"), std::string::npos) << i << ": " << note;
+    }
+    fs::remove_all(config);
+    fs::create_directories(config);
+    std::ofstream(file) << "XDG_PICTURES_DIR=\"/first\"\n" << std::string(1'000'000, '#') << "\nXDG_PICTURES_DIR=\"/late\"\n";
+    std::string note;
+    EXPECT_EQ(screenshot_folder(home.c_str(), config.c_str(), &note), fs::path("/first"));
+    EXPECT_EQ(note, "");
 }
 
 TEST(WindowScreenshot, SameBytesAsAHeadlessShotUnderANameOfItsOwn) {
@@ -102,6 +134,20 @@ TEST(WindowScreenshot, SameBytesAsAHeadlessShotUnderANameOfItsOwn) {
             << error.what();
     }
     EXPECT_EQ(read_file(dir.path / "taken"), "not a folder");
+
+    // A link planted under the next name leads nowhere the shot goes; the names go on past a
+    // thousand taken ones, as many as it takes.
+    const fs::path crowded = dir.path / "crowded";
+    fs::create_directories(crowded);
+    const std::string stem = first.stem().string();
+    std::ofstream(dir.path / "victim") << "keep me";
+    std::ofstream(crowded / (stem + ".png")) << "taken";
+    fs::create_symlink(dir.path / "victim", crowded / (stem + "-2.png"));
+    for (int n = 3; n <= 1200; ++n) std::ofstream(crowded / (stem + "-" + std::to_string(n) + ".png")) << "taken";
+    const fs::path next = save_screenshot(display, crowded, when);
+    EXPECT_EQ(next.filename().string(), stem + "-1201.png");
+    EXPECT_EQ(read_file(next), read_file(first));
+    EXPECT_EQ(read_file(dir.path / "victim"), "keep me");
 }
 
 }  // namespace

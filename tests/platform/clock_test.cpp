@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace kav {
 namespace {
@@ -54,6 +55,22 @@ TEST(Clock, NextTickIsAlwaysTheFollowingTick) {
             // Halfway through a tick, then on to the boundary itself.
             t = (i % 2 == 0) ? (t + next) / 2 : next;
         }
+    }
+}
+
+// A clock gone wrong (a damaged recording, a broken host) gives readings no run reaches: the
+// tick counter holds at its edge, never converting a time it cannot hold (undefined behaviour).
+TEST(Clock, TimesBeyondTheCounterHoldAtItsEdge) {
+    const Clock clock(0.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double time : {nan, inf, -inf, 1e18, -1e18, 1e300}) {
+        const std::int64_t tick = clock.tick_at(time);
+        EXPECT_LT(tick, std::numeric_limits<std::int64_t>::max()) << time;
+        EXPECT_GT(tick, std::numeric_limits<std::int64_t>::min()) << time;
+        const float seconds = clock.timer_seconds(time);
+        EXPECT_TRUE(seconds >= 0 && seconds < 86400) << time;
+        EXPECT_FALSE(std::isnan(clock.next_tick_after(time))) << time;
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include "host/png_writer.h"
 #include "host/headless/script.h"
-#include "host/output_files.h"
 #include "host/headless/wav_recorder.h"
 #include "host/utf8_path.h"
 #include "platform/display.h"
@@ -30,7 +29,8 @@ constexpr double longest_step = 1.0;
 }  // namespace
 
 struct HeadlessHost::Impl {
-    Impl(std::istream& script_stream, HeadlessOptions opts) : script(script_stream), options(std::move(opts)) {}
+    Impl(std::istream& script_stream, HeadlessOptions opts)
+        : script(script_stream, opts.script_name), options(std::move(opts)) {}
 
     ScriptReader script;
     HeadlessOptions options;
@@ -64,16 +64,13 @@ struct HeadlessHost::Impl {
     }
 
     void take_shot(const std::string& name) {
-        if (display == nullptr) throw FatalError(program_message("shot before the screen exists: " + name));
+        if (display == nullptr) throw FatalError(program_message("shot without a screen: " + name));
         const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
-        const std::filesystem::path file = dir / utf8_path(shot_file_name(name));
-        for (const std::filesystem::path& kept : options.files_kept) {
-            if (same_file(file, kept)) {
-                throw FatalError(program_message("the shot " + utf8_name(file) + " would overwrite " + utf8_name(kept)));
-            }
-        }
+        const std::filesystem::path file = dir / shot_file_name(name);
         display->render(pixels);
-        write_png(file, display->width(), display->height(), pixels);
+        const RunFiles none;
+        std::FILE* out = (options.files != nullptr ? *options.files : none).open_shot(file);
+        write_png(out, file, display->width(), display->height(), pixels);
     }
 
     void deliver(const ScriptKey& key) {
@@ -129,7 +126,7 @@ struct HeadlessHost::Impl {
 HeadlessHost::HeadlessHost(std::istream& script, HeadlessOptions options)
     : impl_(std::make_unique<Impl>(script, std::move(options))) {
     impl_->locks = impl_->options.locks;
-    if (!impl_->options.wav_file.empty()) impl_->sound.emplace(impl_->options.wav_file, impl_->options.wav_limit);
+    if (!impl_->options.wav_file.empty()) impl_->sound.emplace(impl_->options.wav_file, impl_->options.wav_limit, impl_->options.wav_fd);
 }
 
 HeadlessHost::~HeadlessHost() = default;
@@ -137,6 +134,11 @@ HeadlessHost::~HeadlessHost() = default;
 void HeadlessHost::attach(HostInput& input, const Display& display) {
     impl_->input = &input;
     impl_->display = &display;
+}
+
+void HeadlessHost::detach() {
+    impl_->input = nullptr;
+    impl_->display = nullptr;
 }
 
 double HeadlessHost::now() { return impl_->now; }
@@ -166,8 +168,11 @@ void HeadlessHost::set_locks(LockState locks) { impl_->locks = locks; }
 void HeadlessHost::console_output(std::string_view utf8) {
     impl_->console += utf8;
     std::ostream& out = impl_->options.console != nullptr ? *impl_->options.console : std::cout;
+    if (!out) return;  // told once already
     out << utf8;
     out.flush();
+    // A reader that has gone (a closed pipe) ends the run, its outputs finished on the way out.
+    if (!out) throw FatalError(program_message("cannot write the standard output"));
 }
 
 void HeadlessHost::trace(std::string_view event) { impl_->write_trace(event); }
@@ -175,11 +180,21 @@ void HeadlessHost::trace(std::string_view event) { impl_->write_trace(event); }
 void HeadlessHost::finish() {
     if (impl_->finished) return;
     impl_->finished = true;
-    if (impl_->options.trace != nullptr) {
-        impl_->options.trace->flush();
-        impl_->check_trace();
+    std::optional<FatalError> failure;
+    try {
+        if (impl_->options.trace != nullptr) {
+            impl_->options.trace->flush();
+            impl_->check_trace();
+        }
+    } catch (const FatalError& error) {
+        failure = error;
     }
-    if (impl_->sound) impl_->sound->finish(impl_->now);
+    try {
+        if (impl_->sound) impl_->sound->finish(impl_->now);
+    } catch (const FatalError& error) {
+        if (!failure) failure = error;
+    }
+    if (failure) throw *failure;
 }
 
 void HeadlessHost::advance_clock(double time) { impl_->now = std::max(impl_->now, time); }

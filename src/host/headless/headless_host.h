@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/driven_host.h"
+#include "host/output_files.h"
 
 namespace kav {
 
@@ -20,8 +21,10 @@ struct HeadlessOptions {
     std::ostream* trace = nullptr;              // --trace; null: no trace
     std::string trace_name;                     // the trace's file name, for messages
     std::filesystem::path wav_file;             // --wav; empty: no sound file
+    int wav_fd = -1;                            // the sound file open already (taken over); -1: by its name
     std::uint64_t wav_limit = UINT64_MAX;       // most bytes of sound data (tests); else the format's
-    std::vector<std::filesystem::path> files_kept;  // the script and the outputs: no shot overwrites them
+    const RunFiles* files = nullptr;            // the run's files, which no shot may be; null: none known
+    std::string script_name = "the script";     // how messages call the script
     LockState locks;                            // --locks
     std::ostream* console = nullptr;            // where the text screen's output goes; null: stdout
 };
@@ -33,6 +36,7 @@ public:
     ~HeadlessHost() override;
 
     void attach(HostInput& input, const Display& display) override;
+    void detach() override;
     double now() override;
     double start_time_of_day() override;
     void poll() override;
@@ -46,8 +50,8 @@ public:
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
 
-    // Flushes the trace and finishes the sound file; called once as the run ends. Throws
-    // FatalError when either cannot be written.
+    // Flushes the trace and finishes the sound file, both whatever becomes of the other; called
+    // once as the run ends. Throws FatalError when either cannot be written.
     void finish();
     // For a replay, which brings its own clock and input: moves the virtual clock on to `time`
     // (never back), and writes the screen to the shots folder as NAME.png now.

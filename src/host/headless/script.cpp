@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "host/printable.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -34,31 +34,7 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
-// The line as it can be shown on a terminal: printable characters as they are, anything else
-// (control codes, broken UTF-8) as \xNN, and no more than 80 characters of it.
-std::string printable(std::string_view line) {
-    std::string shown;
-    std::size_t pos = 0;
-    for (int count = 0; pos < line.size() && count < 80; ++count) {
-        const std::size_t start = pos;
-        const char32_t c = decode_utf8(line, pos);
-        if (c >= 0x20 && c != 0x7F && c != 0xFFFD) {
-            shown.append(line.substr(start, pos - start));
-            continue;
-        }
-        for (std::size_t i = start; i < pos; ++i) {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            const auto byte = static_cast<unsigned char>(line[i]);
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0xF];
-        }
-    }
-    if (pos < line.size()) shown += "...";
-    return shown;
-}
-
-[[noreturn]] void bad_line(int line_number, std::string_view line, std::string_view why) {
+[[noreturn]] void bad_line(long long line_number, std::string_view line, std::string_view why) {
     throw FatalError(program_message("script line " + std::to_string(line_number) + ": " + std::string(why) +
                                      ": " + printable(line)));
 }
@@ -74,7 +50,7 @@ std::optional<double> parse_seconds(std::string_view text) {
 
 }  // namespace
 
-std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number) {
+std::optional<ScriptCommand> parse_script_line(std::string_view line, long long line_number) {
     const std::vector<std::string_view> words = words_of(line);
     if (words.empty()) return std::nullopt;
     const std::string_view command = words[0];
@@ -123,6 +99,8 @@ std::optional<ScriptCommand> ScriptReader::read_command() {
         if (line_number_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (std::optional<ScriptCommand> command = parse_script_line(line, line_number_)) return command;
     }
+    // A read that failed is not the end of the script: the run would pass for a short one.
+    if (in_.bad()) throw FatalError(program_message("cannot read " + name_));
     return std::nullopt;
 }
 

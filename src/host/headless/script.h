@@ -33,13 +33,14 @@ inline constexpr double longest_wait = 7 * 24 * 3600.0;
 
 // Parses one line (without its line end). Blank and comment lines give nullopt. A line the
 // script cannot mean throws FatalError naming `line_number` and the line.
-std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number);
+std::optional<ScriptCommand> parse_script_line(std::string_view line, long long line_number);
 
 // Reads a script one command at a time, only as far as asked. A UTF-8 byte-order mark at the
-// start (as some editors write) is skipped.
+// start (as some editors write) is skipped. A read that fails throws FatalError naming `name`
+// ("the script s.txt").
 class ScriptReader {
 public:
-    explicit ScriptReader(std::istream& in) : in_(in) {}
+    explicit ScriptReader(std::istream& in, std::string name = "the script") : in_(in), name_(std::move(name)) {}
     // The next command, or nullopt at the end of the script.
     std::optional<ScriptCommand> next();
     // Whether the next command is a press: reads one command ahead, which next() then gives.
@@ -49,7 +50,8 @@ private:
     std::optional<ScriptCommand> read_command();
 
     std::istream& in_;
-    int line_number_ = 0;
+    std::string name_;
+    long long line_number_ = 0;
     bool has_read_ahead_ = false;
     std::optional<ScriptCommand> read_ahead_;
 };

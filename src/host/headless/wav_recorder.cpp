@@ -18,8 +18,8 @@ std::int64_t safety_margin() {
 
 }  // namespace
 
-WavRecorder::WavRecorder(const std::filesystem::path& file, std::uint64_t data_limit)
-    : renderer_(sample_rate), writer_(file, sample_rate, data_limit), chunk_(chunk_samples) {}
+WavRecorder::WavRecorder(const std::filesystem::path& file, std::uint64_t data_limit, int fd)
+    : renderer_(sample_rate), writer_(file, sample_rate, data_limit, fd), chunk_(chunk_samples) {}
 
 void WavRecorder::tone(int hz, double start, double end) {
     if (!(end > start)) return;

@@ -17,8 +17,9 @@ class WavRecorder {
 public:
     static constexpr int sample_rate = 44100;
 
-    // Creates the file (FatalError if it cannot be written); `data_limit` as for WavWriter.
-    explicit WavRecorder(const std::filesystem::path& file, std::uint64_t data_limit = WavWriter::format_limit);
+    // Creates the file (FatalError if it cannot be written); `data_limit` and `fd` as for WavWriter.
+    explicit WavRecorder(const std::filesystem::path& file, std::uint64_t data_limit = WavWriter::format_limit,
+                         int fd = -1);
 
     // Times in seconds on the run's clock, tones in time order, none starting before `now`.
     void tone(int hz, double start, double end);

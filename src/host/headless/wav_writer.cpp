@@ -50,9 +50,10 @@ std::string wav_header(std::uint32_t data_bytes, int sample_rate) {
     return out;
 }
 
-WavWriter::WavWriter(const std::filesystem::path& file, int sample_rate, std::uint64_t data_limit)
+WavWriter::WavWriter(const std::filesystem::path& file, int sample_rate, std::uint64_t data_limit, int fd)
     : file_(file), sample_rate_(sample_rate), data_limit_(std::min(data_limit, format_limit) & ~1ull) {
-    out_ = open_native(file, "wb");
+    out_ = fd >= 0 ? ::fdopen(fd, "wb") : std::fopen(file.c_str(), "wb");
+    if (out_ == nullptr && fd >= 0) ::close(fd);
     if (out_ == nullptr) fail("cannot write the sound file ");
     seekable_ = ::lseek(::fileno(out_), 0, SEEK_CUR) != -1;
     const std::string header = wav_header(seekable_ ? 0 : 0xFFFFFFFFu, sample_rate_);

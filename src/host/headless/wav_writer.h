@@ -17,8 +17,10 @@ public:
     static constexpr std::uint64_t format_limit = (0xFFFFFFFFull - 36) & ~1ull;
 
     // Creates the file and writes its header. `data_limit` (in bytes) is the format's own unless
-    // a test asks for less. Throws FatalError naming the file when it cannot be created.
-    WavWriter(const std::filesystem::path& file, int sample_rate, std::uint64_t data_limit = format_limit);
+    // a test asks for less. With `fd` (taken over), writes to that open file instead, `file`
+    // naming it in messages. Throws FatalError naming the file when it cannot be created.
+    WavWriter(const std::filesystem::path& file, int sample_rate, std::uint64_t data_limit = format_limit,
+              int fd = -1);
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;

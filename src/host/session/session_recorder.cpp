@@ -64,8 +64,9 @@ void SessionRecorder::put(const SessionEntry& entry) {
     }
     // The game goes on; the player learns now, and from the exit status, that the recording stopped.
     failed_ = true;
-    std::cerr << "kavorimentas: cannot write the recording " << name_ << "; it holds its first " << lines_
-              << " lines" << std::endl;
+    std::cerr << program_message("cannot write the recording " + name_ + "; it holds its first " +
+                                 std::to_string(lines_) + " lines")
+              << std::endl;
 }
 
 void SessionRecorder::put_polls() {
@@ -113,6 +114,11 @@ void SessionRecorder::screenshot_taken(const std::filesystem::path& file) {
 void SessionRecorder::attach(HostInput& input, const Display& display) {
     input_ = &input;
     inner_.attach(deliveries_, display);
+}
+
+void SessionRecorder::detach() {
+    input_ = nullptr;
+    inner_.detach();
 }
 
 double SessionRecorder::now() {

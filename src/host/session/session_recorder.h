@@ -22,6 +22,7 @@ public:
     SessionRecorder(Host& inner, std::ostream& out, std::string name);
 
     void attach(HostInput& input, const Display& display) override;
+    void detach() override;
     double now() override;
     double start_time_of_day() override;
     void poll() override;

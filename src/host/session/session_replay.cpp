@@ -1,13 +1,11 @@
 #include "host/session/session_replay.h"
 
 #include <cmath>
-#include <fstream>
+#include <exception>
 #include <iostream>
-#include <iterator>
-#include <limits>
 
 #include "version.h"
-#include "host/output_files.h"
+#include "host/printable.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -16,159 +14,127 @@ namespace {
 
 using Kind = SessionEntry::Kind;
 
-constexpr std::size_t no_entry = std::numeric_limits<std::size_t>::max();
-
-// A line as it can be shown in a message: printable ASCII as it is, at most 80 characters.
-std::string shown(std::string_view line) {
-    std::string text;
-    for (const char c : line.substr(0, 80)) text += c >= 0x20 && c < 0x7F ? c : '?';
-    if (line.size() > 80) text += "...";
-    return text;
-}
-
-[[noreturn]] void bad_recording(const std::string& name, long long line, const std::string& why) {
-    throw FatalError(program_message("recording " + name + " line " + std::to_string(line) + ": " + why));
-}
-
-void check_header(std::string_view first, const std::string& name) {
-    if (first == recording_header) return;
-    if (first.starts_with("kavorimentas recording ")) {
-        throw FatalError(program_message(name + " is a recording in a format this program cannot replay: " +
-                                         shown(first)));
-    }
-    throw FatalError(program_message(name + " is not a recording of kavorimentas (line 1: " + shown(first) + ")"));
-}
-
 bool same_number(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 }  // namespace
 
-Recording parse_recording(std::istream& in, std::string name) {
-    Recording recording;
-    recording.name = std::move(name);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::size_t pos = 0;
-    long long line_number = 0;
-    bool ended = false;
-    while (pos < text.size()) {
-        const std::size_t end = text.find('\n', pos);
-        // A file cut inside a line (a killed program) is good up to its last whole line.
-        if (end == std::string::npos) {
-            recording.cut_mid_line = true;
-            break;
-        }
-        const std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        ++line_number;
-        if (line_number == 1) {
-            check_header(line, recording.name);
-            continue;
-        }
-        std::optional<SessionEntry> entry = parse_entry(line);
-        if (!entry) bad_recording(recording.name, line_number, "not an entry: " + shown(line));
-        if (ended) bad_recording(recording.name, line_number, "an entry after the end: " + shown(line));
-        if (entry->kind == Kind::program) {
-            recording.program = entry->text;
-            continue;
-        }
-        ended = entry->kind == Kind::end;
-        recording.entries.push_back(std::move(*entry));
-        recording.lines.push_back(line_number);
-    }
-    if (line_number == 0) check_header(text.substr(0, text.find('\n')), recording.name);
-    recording.last_line = line_number;
-    return recording;
-}
-
-Recording read_recording(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FatalError(program_message("cannot read the recording " + file.string()));
-    return parse_recording(in, file.string());
-}
-
-SessionReplay::SessionReplay(Recording recording, DrivenHost& outputs, ReplayOptions options)
-    : recording_(std::move(recording)), outputs_(outputs), options_(std::move(options)), last_input_(no_entry) {
-    for (std::size_t i = 0; i < recording_.entries.size(); ++i) {
-        const Kind kind = recording_.entries[i].kind;
-        if (kind == Kind::key || kind == Kind::close) last_input_ = i;
-    }
+SessionReplay::SessionReplay(RecordingSummary summary, RecordingBytes bytes, DrivenHost& outputs,
+                             ReplayOptions options)
+    : summary_(std::move(summary)),
+      bytes_(std::move(bytes)),
+      reader_(bytes_, summary_.name),
+      outputs_(outputs),
+      options_(std::move(options)) {
     points_taken_.assign(options_.shot_points.size(), false);
-    if (!recording_.program.empty() && recording_.program != program_version) {
-        std::cerr << "kavorimentas: " << recording_.name << " was made by version " << recording_.program
-                  << ", this is " << program_version << "; the replay may part from it" << std::endl;
+    if (!summary_.program.empty() && summary_.program != program_version) {
+        std::cerr << program_message(summary_.name + " was made by version " + printable(summary_.program) +
+                                     ", this is " + std::string(program_version) + "; the replay may part from it")
+                  << std::endl;
     }
 }
 
-std::string SessionReplay::position() const {
-    const std::size_t count = recording_.entries.size();
-    if (next_ < count) return "line " + std::to_string(recording_.lines[next_]);
-    return "line " + std::to_string(recording_.last_line + 1);
+// The next entry the game's calls must meet (the program's version lines are no such entry),
+// or null where the recording ends.
+const RecordedEntry* SessionReplay::peek() {
+    while (!ahead_read_) {
+        try {
+            ahead_ = reader_.next();
+        } catch (const FatalError& error) {
+            // Only a recording changed or unreadable since it was checked; in the teardown
+            // that is a parting like any other.
+            if (!tearing_down()) throw;
+            failed_ = true;
+            if (!parting_) parting_ = error.what();
+            ahead_.reset();
+        }
+        ahead_read_ = !ahead_ || ahead_->entry.kind != Kind::program;
+    }
+    return ahead_ ? &*ahead_ : nullptr;
 }
 
-// Called inside one of the game's calls, while its screen still exists: the final shot shows
-// where the two parted.
-void SessionReplay::went_apart(const std::string& what) {
+// The recording as it can be shown in a message.
+std::string SessionReplay::recorded(const RecordedEntry& entry) const {
+    return "'" + printable(format_entry(entry.entry)) + "'";
+}
+
+std::string SessionReplay::position() {
+    if (const RecordedEntry* next = peek()) return "line " + std::to_string(next->line);
+    return "line " + std::to_string(reader_.last_line() + 1);
+}
+
+// After the game's end the platform's teardown runs, in destructors, where nothing may throw.
+bool SessionReplay::tearing_down() const {
+    return ended_ || detaching_ || gone_ || std::uncaught_exceptions() > 0;
+}
+
+// Where the game and the recording part. The final shot shows the screen at that moment, while
+// it still exists. During the game the replay stops here; in the teardown the parting is kept
+// for finish().
+void SessionReplay::part(const std::string& what) {
     failed_ = true;
-    if (!final_taken_) {
+    if (!final_taken_ && !gone_) {
         final_taken_ = true;
         try {
-            take_shot("final");
+            outputs_.take_shot("final");
         } catch (const FatalError&) {
             // The message about parting is the one that matters.
         }
     }
-    throw FatalError(program_message("the replay parted from " + recording_.name + " at " + what));
+    const std::string message = program_message("the replay parted from " + summary_.name + " at " + what);
+    if (!tearing_down()) throw FatalError(message);
+    if (!parting_) parting_ = message;
 }
 
-// The entry the game's call must meet; anything else is where the game and the recording part.
-const SessionEntry& SessionReplay::expect(Kind kind, const std::string& asked) {
-    const std::vector<SessionEntry>& entries = recording_.entries;
+// The entry the game's call must meet; anything else is where the game and the recording part
+// (null then, in the teardown).
+const SessionEntry* SessionReplay::expect(Kind kind, const std::string& asked) {
     if (polls_left_ > 0) {
-        went_apart("line " + std::to_string(recording_.lines[next_ - 1]) + ": the game " + asked + " after " +
-                   std::to_string(polls_in_entry_ - polls_left_) + " of the " + std::to_string(polls_in_entry_) +
-                   " polls for input there");
+        part("line " + std::to_string(current_line_) + ": the game " + asked + " after " +
+             std::to_string(polls_in_entry_ - polls_left_) + " of the " + std::to_string(polls_in_entry_) +
+             " polls for input there");
+        return nullptr;
     }
-    if (next_ >= entries.size()) {
-        went_apart(position() + ": the recording ends there" +
-                   (recording_.cut_mid_line ? std::string(" (cut off inside that line)") : std::string()) +
-                   ", but the game " + asked);
+    const RecordedEntry* next = peek();
+    if (next == nullptr) {
+        part(position() + ": the recording ends there" +
+             (reader_.cut_mid_line() ? std::string(" (cut off inside that line)") : std::string()) + ", but the game " +
+             asked);
+        return nullptr;
     }
-    const SessionEntry& entry = entries[next_];
-    if (entry.kind != kind) {
-        went_apart(position() + ": the game " + asked + ", but the recording has '" + format_entry(entry) + "'");
+    if (next->entry.kind != kind) {
+        part(position() + ": the game " + asked + ", but the recording has " + recorded(*next));
+        return nullptr;
     }
-    ++next_;
-    return entry;
+    current_line_ = next->line;
+    ahead_read_ = false;
+    return &ahead_->entry;
 }
 
 void SessionReplay::take_shot(const std::string& name) {
-    const std::filesystem::path dir = options_.shots_dir.empty() ? std::filesystem::path(".") : options_.shots_dir;
-    const std::filesystem::path file = dir / (name + ".png");
-    if (!options_.recording_file.empty() && same_file(file, options_.recording_file)) {
-        failed_ = true;
-        throw FatalError(program_message("the shot " + file.string() + " would overwrite the recording"));
-    }
+    if (gone_) return;
     try {
         outputs_.take_shot(name);
-    } catch (const FatalError&) {
+    } catch (const FatalError& error) {
         failed_ = true;  // the run ends with this error; the recording is not to blame
-        throw;
+        if (!tearing_down()) throw;
+        if (!parting_) parting_ = error.what();
     }
 }
 
 void SessionReplay::advance_clock(double time) {
-    if (!(time > clock_)) return;
+    // The readings are checked as the recording is read; this holds for a look ahead as well.
+    if (!(time > clock_) || !(time <= latest_recorded_time)) return;
     clock_ = time;
     outputs_.advance_clock(time);
 }
 
 // The keys, close requests and the player's shots that came inside the call just met.
 void SessionReplay::deliver_following() {
-    const std::vector<SessionEntry>& entries = recording_.entries;
-    while (next_ < entries.size() && is_delivery(entries[next_].kind)) {
-        const std::size_t index = next_++;
-        const SessionEntry& entry = entries[index];
-        if (index == last_input_) {
+    for (const RecordedEntry* next = peek(); next != nullptr && is_delivery(next->entry.kind); next = peek()) {
+        const SessionEntry entry = next->entry;
+        current_line_ = next->line;
+        ahead_read_ = false;
+        if (current_line_ == summary_.last_input_line && !final_taken_) {
             take_shot("final");
             final_taken_ = true;
         }
@@ -197,11 +163,36 @@ void SessionReplay::attach(HostInput& input, const Display& display) {
     outputs_.attach(input, display);
 }
 
+// The platform lets go, its screen still there for this call: when what is left of the
+// recording is more than its end, the replay will part from it, and the final shot is taken now.
+void SessionReplay::detach() {
+    detaching_ = true;
+    if (!failed_ && !final_taken_) {
+        const RecordedEntry* next = peek();
+        // After an error the game's exit is traced once the platform is gone.
+        const bool exit_to_come = next != nullptr && next->entry.kind == Kind::trace &&
+                                  next->entry.text.starts_with("exit ");
+        if (polls_left_ > 0 || next == nullptr || (next->entry.kind != Kind::end && !exit_to_come)) {
+            final_taken_ = true;
+            try {
+                outputs_.take_shot("final");
+            } catch (const FatalError&) {
+                // The parting finish() tells is the message that matters.
+            }
+        }
+    }
+    gone_ = true;
+    input_ = nullptr;
+    outputs_.detach();
+}
+
 double SessionReplay::now() {
     if (failed_) return clock_;
-    const double time = expect(Kind::now, "read the clock").number;
+    const SessionEntry* entry = expect(Kind::now, "read the clock");
+    if (entry == nullptr) return clock_;
+    const double time = entry->number;
     advance_clock(time);
-    for (std::size_t i = 0; i < options_.shot_points.size(); ++i) {
+    for (std::size_t i = 0; i < options_.shot_points.size() && !gone_; ++i) {
         const ShotPoint& point = options_.shot_points[i];
         if (point.kind == ShotPoint::Kind::time && time >= point.time && !points_taken_[i]) {
             points_taken_[i] = true;
@@ -213,34 +204,50 @@ double SessionReplay::now() {
 
 double SessionReplay::start_time_of_day() {
     if (failed_) return 0;
-    return expect(Kind::start, "asked for the time of day").number;
+    const SessionEntry* entry = expect(Kind::start, "asked for the time of day");
+    return entry == nullptr ? 0 : entry->number;
 }
 
 void SessionReplay::poll() {
     if (failed_) return;
     if (polls_left_ == 0) {
-        polls_left_ = polls_in_entry_ = expect(Kind::poll, "looked for input").count;
+        const SessionEntry* entry = expect(Kind::poll, "looked for input");
+        if (entry == nullptr) return;
+        polls_left_ = polls_in_entry_ = entry->count;
     }
     if (--polls_left_ == 0) deliver_following();
+}
+
+// Time passes while the game waits: what it does next happens at its next clock reading, found
+// by reading ahead (with a reader of its own, so that memory stays bounded).
+void SessionReplay::clock_after_wait() {
+    const RecordedEntry* next = peek();
+    if (next == nullptr || next->entry.kind == Kind::wait) return;
+    if (next->entry.kind == Kind::now) {
+        advance_clock(next->entry.number);
+        return;
+    }
+    RecordingReader ahead(bytes_, summary_.name, reader_.offset(), reader_.last_line());
+    while (const std::optional<RecordedEntry> later = ahead.next()) {
+        if (later->entry.kind == Kind::wait) return;
+        if (later->entry.kind == Kind::now) {
+            advance_clock(later->entry.number);
+            return;
+        }
+    }
 }
 
 void SessionReplay::wait_until(double deadline) {
     if (failed_) return;
     const std::string asked = "waited until " + exact_number(deadline);
-    const SessionEntry& entry = expect(Kind::wait, asked);
-    if (!same_number(entry.number, deadline)) {
-        went_apart("line " + std::to_string(recording_.lines[next_ - 1]) + ": the game " + asked +
-                   ", but the recording has '" + format_entry(entry) + "'");
+    const SessionEntry* entry = expect(Kind::wait, asked);
+    if (entry == nullptr) return;
+    if (!same_number(entry->number, deadline)) {
+        part("line " + std::to_string(current_line_) + ": the game " + asked + ", but the recording has '" +
+             printable(format_entry(*entry)) + "'");
+        return;
     }
-    // Time passes while the game waits: what it does next happens at its next clock reading.
-    for (std::size_t i = next_; i < recording_.entries.size(); ++i) {
-        const SessionEntry& later = recording_.entries[i];
-        if (later.kind == Kind::wait) break;
-        if (later.kind == Kind::now) {
-            advance_clock(later.number);
-            break;
-        }
-    }
+    clock_after_wait();
     deliver_following();
 }
 
@@ -248,7 +255,8 @@ void SessionReplay::screen_changed() { outputs_.screen_changed(); }
 
 double SessionReplay::frame_period() {
     if (failed_) return frame_;
-    frame_ = expect(Kind::frame, "asked for the frame period").number;
+    const SessionEntry* entry = expect(Kind::frame, "asked for the frame period");
+    if (entry != nullptr) frame_ = entry->number;
     return frame_;
 }
 
@@ -257,7 +265,8 @@ void SessionReplay::speaker_silence(double at) { outputs_.speaker_silence(at); }
 
 LockState SessionReplay::locks() {
     if (failed_) return {};
-    return expect(Kind::locks, "asked for the lock states").locks;
+    const SessionEntry* entry = expect(Kind::locks, "asked for the lock states");
+    return entry == nullptr ? LockState{} : entry->locks;
 }
 
 void SessionReplay::set_locks(LockState locks) { outputs_.set_locks(locks); }
@@ -267,34 +276,45 @@ void SessionReplay::console_output(std::string_view utf8) { outputs_.console_out
 void SessionReplay::trace(std::string_view event) {
     outputs_.trace(event);
     if (failed_) return;
-    const std::string asked = "traced '" + std::string(event) + "'";
-    const SessionEntry& entry = expect(Kind::trace, asked);
-    if (entry.text != event) {
-        went_apart("line " + std::to_string(recording_.lines[next_ - 1]) + ": the game " + asked +
-                   ", but the recording has '" + format_entry(entry) + "'");
+    const std::string asked = "traced '" + printable(event) + "'";
+    const SessionEntry* entry = expect(Kind::trace, asked);
+    if (entry == nullptr) return;
+    if (entry->text != event) {
+        part("line " + std::to_string(current_line_) + ": the game " + asked + ", but the recording has '" +
+             printable(format_entry(*entry)) + "'");
+        return;
     }
+    // The game's last step: what follows is its teardown.
+    if (event.starts_with("exit ")) ended_ = true;
 }
 
-int SessionReplay::finish(int status) {
+int SessionReplay::finish(int status, bool failure_reported) {
+    gone_ = true;
     int result = failed_ ? 1 : status;
     try {
         if (!failed_) {
             const std::string asked = "ended with status " + std::to_string(status);
-            const SessionEntry& entry = expect(Kind::end, asked);
-            if (entry.count != status) {
-                went_apart("line " + std::to_string(recording_.lines[next_ - 1]) + ": the game " + asked +
-                           ", but the recording has '" + format_entry(entry) + "'");
+            const SessionEntry* entry = expect(Kind::end, asked);
+            if (entry != nullptr && entry->count != status) {
+                part("line " + std::to_string(current_line_) + ": the game " + asked + ", but the recording has '" +
+                     format_entry(*entry) + "'");
             }
         }
     } catch (const FatalError& error) {
-        std::cerr << error.what() << std::endl;
+        // The recording changed under the replay, or could not be read any more.
+        if (!parting_) parting_ = error.what();
+        failed_ = true;
+    }
+    if (parting_) {
+        // An end that has been told already explains why the teardown went another way.
+        if (!failure_reported) messages_.push_back(*parting_);
         result = 1;
     }
     // A shot asked for but never taken is a missing output, not a success.
     for (std::size_t i = 0; i < options_.shot_points.size() && !failed_; ++i) {
         if (points_taken_[i]) continue;
-        std::cerr << "kavorimentas: no shot " << options_.shot_points[i].name << ".png: the replay never came there"
-                  << std::endl;
+        messages_.push_back(program_message("no shot " + options_.shot_points[i].name +
+                                            ".png: the replay never came there"));
         result = 1;
     }
     return result;

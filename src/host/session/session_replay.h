@@ -4,44 +4,34 @@
 // then (its trace events). Shots, trace and sound go to the headless host inside, whose clock
 // follows the recorded one. Where the game and the recording part, the replay stops with a
 // message naming the recording's line.
+//
+// The recording is read as the game goes, a line at a time, so that memory stays small however
+// long it is; read_recording has checked it whole before. Once the game has ended (its exit is
+// traced, or the platform lets go of the host), nothing throws: the platform's teardown runs in
+// destructors. A parting found then is kept, and finish() tells it.
 
-#include <filesystem>
-#include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/driven_host.h"
-#include "host/session/session_entry.h"
+#include "host/session/recording_reader.h"
 #include "host/shot_point.h"
 #include "platform/host.h"
 
 namespace kav {
 
-struct Recording {
-    std::string name;                  // how messages call it (the file name)
-    std::string program;               // the version of the program that made it
-    std::vector<SessionEntry> entries;
-    std::vector<long long> lines;      // the line of each entry
-    long long last_line = 0;           // the last complete line
-    bool cut_mid_line = false;         // the file ends inside a line, which is left out
-};
-
-// Reads a whole recording; throws FatalError naming the line that is not an entry.
-Recording parse_recording(std::istream& in, std::string name);
-Recording read_recording(const std::filesystem::path& file);
-
 struct ReplayOptions {
     std::vector<ShotPoint> shot_points;   // --shot-at
-    std::filesystem::path shots_dir;      // where the shots go; empty: the current folder
-    std::filesystem::path recording_file; // never overwritten by a shot
 };
 
 class SessionReplay final : public Host {
 public:
     // `outputs` is attached, and gets the shots, the trace, the sound and the console output.
-    SessionReplay(Recording recording, DrivenHost& outputs, ReplayOptions options);
+    SessionReplay(RecordingSummary summary, RecordingBytes bytes, DrivenHost& outputs, ReplayOptions options);
 
     void attach(HostInput& input, const Display& display) override;
+    void detach() override;
     double now() override;
     double start_time_of_day() override;
     void poll() override;
@@ -55,30 +45,45 @@ public:
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
 
-    // Called once with the game's exit status, after the game is gone: checks that the recording
-    // ended so too. Gives the status, or 1 (after saying why on stderr) if the two parted.
-    int finish(int status);
+    // Called once with the game's exit status, after the game is gone, and `failure_reported`
+    // when its end has been reported already: checks that the recording ended so too. Gives the
+    // status, or 1 if the two parted or a shot point was never reached. Never throws.
+    int finish(int status, bool failure_reported);
+    // What finish() found, one message each, for main to print once the outputs are finished.
+    const std::vector<std::string>& messages() const { return messages_; }
 
 private:
-    const SessionEntry& expect(SessionEntry::Kind kind, const std::string& asked);
-    [[noreturn]] void went_apart(const std::string& what);
-    std::string position() const;
+    const RecordedEntry* peek();
+    const SessionEntry* expect(SessionEntry::Kind kind, const std::string& asked);
+    void part(const std::string& what);
+    bool tearing_down() const;
+    std::string position();
+    std::string recorded(const RecordedEntry& entry) const;
     void deliver_following();
     void take_shot(const std::string& name);
     void advance_clock(double time);
+    void clock_after_wait();
 
-    Recording recording_;
+    RecordingSummary summary_;
+    RecordingBytes bytes_;
+    RecordingReader reader_;
+    std::optional<RecordedEntry> ahead_;  // the entry the game's next call must match, once read
+    bool ahead_read_ = false;
+    long long current_line_ = 0;          // the line of the entry met last
     DrivenHost& outputs_;
     ReplayOptions options_;
     HostInput* input_ = nullptr;
-    std::size_t next_ = 0;               // the entry the game's next call must match
-    long long polls_left_ = 0;           // of the poll entry just before next_
+    long long polls_left_ = 0;            // of the poll entry met last
     long long polls_in_entry_ = 0;
-    std::size_t last_input_;             // the last key or close: the final shot is taken before it
     long long keys_delivered_ = 0;
     std::vector<bool> points_taken_;
     bool final_taken_ = false;
     bool failed_ = false;
+    bool ended_ = false;                  // the game has traced its exit
+    bool detaching_ = false;              // the platform is letting go (its destructor runs)
+    bool gone_ = false;                   // the platform has let go: no screen any more
+    std::optional<std::string> parting_;  // found while tearing down
+    std::vector<std::string> messages_;
     double clock_ = 0;
     double frame_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kav {
@@ -15,8 +16,10 @@ namespace kav {
 std::optional<std::filesystem::path> pictures_dir_from_user_dirs(std::string_view text, std::string_view home);
 
 // The folder for `home` and `config_home` (the values of HOME and XDG_CONFIG_HOME, null when unset).
-std::filesystem::path screenshot_folder(const char* home, const char* config_home);
-// The same, from this process's environment.
+// The user-dirs file counts only as a plain file, of which the first 64 KiB are read; anything
+// else there is left out, and `note` (when given) says so.
+std::filesystem::path screenshot_folder(const char* home, const char* config_home, std::string* note = nullptr);
+// The same, from this process's environment; a note goes to stderr.
 std::filesystem::path screenshot_folder();
 
 }  // namespace kav

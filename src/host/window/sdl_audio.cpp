@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/tone_renderer.h"
+#include "platform/errors.h"
 
 namespace kav {
 
@@ -95,7 +96,8 @@ struct SdlAudio::Impl {
             device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
         }
         if (device == 0) {
-            std::cerr << "kavorimentas: no sound device (" << SDL_GetError() << "); playing silently" << std::endl;
+            std::cerr << program_message(std::string("no sound device (") + SDL_GetError() + "); playing silently")
+                      << std::endl;
             return false;
         }
         if (!renderer) {
@@ -155,7 +157,7 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start) : impl_(st
         initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     if (!initialised) {
-        std::cerr << "kavorimentas: no sound (" << SDL_GetError() << "); playing silently" << std::endl;
+        std::cerr << program_message(std::string("no sound (") + SDL_GetError() + "); playing silently") << std::endl;
         return;
     }
     SDL_AudioSpec& want = impl_->want;

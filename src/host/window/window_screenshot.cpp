@@ -1,7 +1,11 @@
 #include "host/window/window_screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -17,8 +21,9 @@ namespace kav {
 
 namespace {
 
-// Enough names for one second; more than that in one second means something else is wrong.
-constexpr int most_names = 1000;
+// Names are tried in turn until one is free: a folder holding this many shots of one second is
+// something else than a full folder, and the search ends there rather than never.
+constexpr long long most_names = 1'000'000;
 
 [[noreturn]] void failed(const std::string& why) { throw FatalError(program_message("no screen shot: " + why)); }
 
@@ -30,14 +35,30 @@ std::string stem_for(std::time_t when) {
     return stem;
 }
 
-// Takes a name no file has yet: created exclusively, so that nothing is ever replaced.
-std::filesystem::path claim_name(const std::filesystem::path& folder, const std::string& stem) {
-    for (int n = 1; n <= most_names; ++n) {
+struct Claimed {
+    std::filesystem::path file;
+    std::FILE* out;
+};
+
+// Takes a name no file has yet: created exclusively and never through a link, so that nothing
+// is ever replaced, and written through the descriptor that claimed it, so that nothing can be
+// swapped in under the name between the claim and the writing.
+Claimed claim_name(const std::filesystem::path& folder, const std::string& stem) {
+    for (long long n = 1; n <= most_names; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
         const std::filesystem::path file = folder / (name + ".png");
-        const int error = create_new_file(file);
-        if (error == 0) return file;
-        if (error != EEXIST) failed("cannot write " + utf8_name(file) + ": " + std::strerror(error));
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            std::FILE* out = ::fdopen(fd, "wb");
+            if (out == nullptr) {
+                const int error = errno;
+                ::close(fd);
+                ::unlink(file.c_str());
+                failed("cannot write " + file.string() + ": " + std::strerror(error));
+            }
+            return {file, out};
+        }
+        if (errno != EEXIST) failed("cannot write " + file.string() + ": " + std::strerror(errno));
     }
     failed("every name for " + stem + " is taken in " + utf8_name(folder));
 }
@@ -47,17 +68,21 @@ std::filesystem::path claim_name(const std::filesystem::path& folder, const std:
 std::filesystem::path save_screenshot(const Display& display, const std::filesystem::path& folder, std::time_t when) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) failed("cannot make the folder " + utf8_name(folder) + ": " + error.message());
-    const std::filesystem::path file = claim_name(folder, stem_for(when));
+    if (error) failed("cannot make the folder " + folder.string() + ": " + error.message());
     std::vector<std::uint32_t> pixels;
     display.render(pixels);
+    const Claimed claimed = claim_name(folder, stem_for(when));
     try {
-        write_png(file, display.width(), display.height(), pixels);
+        write_png(claimed.out, claimed.file, display.width(), display.height(), pixels);
     } catch (const FatalError& e) {
-        std::filesystem::remove(file, error);
-        failed(std::string(e.what()));
+        // The name was this program's own: a half-written shot is taken back. The writer's
+        // message comes after this one's, its own "kavorimentas: " left off.
+        std::filesystem::remove(claimed.file, error);
+        const std::string message = e.what();
+        const std::string prefix = program_message("");
+        failed(message.starts_with(prefix) ? message.substr(prefix.size()) : message);
     }
-    return file;
+    return claimed.file;
 }
 
 }  // namespace kav

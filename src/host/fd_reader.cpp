@@ -1,0 +1,67 @@
+#include "host/fd_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errors.h"
+
+namespace kav {
+
+namespace {
+
+[[noreturn]] void cannot_read(const std::string& what, int error) {
+    throw FatalError(program_message("cannot read " + what + " (" + std::strerror(error) + ")"));
+}
+
+void refuse_folder(int fd, const std::string& what) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) cannot_read(what, errno);
+    if (S_ISDIR(info.st_mode)) throw FatalError(program_message(what + " is a folder"));
+}
+
+}  // namespace
+
+FdReader::FdReader(int fd, std::string what, std::optional<std::uint64_t> offset, std::size_t buffer)
+    : fd_(fd), what_(std::move(what)), offset_(offset), buffer_(buffer) {
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
+
+FdReader::int_type FdReader::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    for (;;) {
+        const ssize_t got = offset_ ? ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(*offset_))
+                                    : ::read(fd_, buffer_.data(), buffer_.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) cannot_read(what_, errno);
+        if (got == 0) return traits_type::eof();
+        if (offset_) *offset_ += static_cast<std::uint64_t>(got);
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
+}
+
+int open_input(const std::string& file, const std::string& what) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) cannot_read(what, errno);
+    try {
+        refuse_folder(fd, what);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
+}
+
+void check_standard_input(const std::string& what) {
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0) {
+        throw FatalError(program_message("cannot read " + what + ": the standard input is closed"));
+    }
+    refuse_folder(STDIN_FILENO, what);
+}
+
+}  // namespace kav

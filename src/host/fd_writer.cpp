@@ -1,0 +1,38 @@
+#include "host/fd_writer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kav {
+
+FdWriter::FdWriter(int fd) : fd_(fd), buffer_(16 * 1024) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+FdWriter::~FdWriter() {
+    write_out();
+    ::close(fd_);
+}
+
+bool FdWriter::write_out() {
+    const char* next = pbase();
+    while (next < pptr()) {
+        const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        next += written;
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return true;
+}
+
+FdWriter::int_type FdWriter::overflow(int_type c) {
+    if (!write_out()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int FdWriter::sync() { return write_out() ? 0 : -1; }
+
+}  // namespace kav

@@ -1,0 +1,29 @@
+#pragma once
+// Writing an output through the descriptor it was opened with, as a stream: the file checked
+// when it was opened is the file written, whatever happens to its name meanwhile.
+
+#include <streambuf>
+#include <vector>
+
+namespace kav {
+
+class FdWriter final : public std::streambuf {
+public:
+    // Takes `fd` over and closes it at the end. A write that fails makes the stream bad.
+    explicit FdWriter(int fd);
+    ~FdWriter() override;
+    FdWriter(const FdWriter&) = delete;
+    FdWriter& operator=(const FdWriter&) = delete;
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool write_out();
+
+    int fd_;
+    std::vector<char> buffer_;
+};
+
+}  // namespace kav
