@@ -129,7 +129,10 @@ while read -r entry; do
     echo "$entry" >> "$root/etc/ca-certificates.conf"
   fi
 done < <(cat /etc/ca-certificates.conf 2> /dev/null)
-chroot "$root" update-ca-certificates > /dev/null || fail "update-ca-certificates failed in the root"
+if ! said=$(chroot "$root" update-ca-certificates 2>&1); then
+  echo "$said" >&2
+  fail "update-ca-certificates failed in the root"
+fi
 carried=(CI="${CI:-}" LANG="${LANG:-C.UTF-8}" TERM=dumb)
 if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
   cp "$NODE_EXTRA_CA_CERTS" "$root/etc/ssl/node-extra-ca-certificates.pem"
@@ -175,10 +178,10 @@ cd kavorimentas
 '
 if [ "$play" = yes ]; then
   walk+='echo "== fresh-root: bash tools/play.sh (no display)"
-if bash tools/play.sh > ../play.log 2>&1; then
-  cat ../play.log; echo "fresh-root: tools/play.sh ended well without a display"; exit 1
+if bash tools/play.sh 2>&1 | tee ../play.log; then
+  echo "fresh-root: tools/play.sh ended well without a display"; exit 1
 fi
-tail -n 1 ../play.log
+grep -q "no display" ../play.log
 echo "== fresh-root: bash tools/play.sh --headless (the title screen)"
 printf "wait 1\nshot title\n" | bash tools/play.sh --headless --script - --shots ../play-shots
 cmp ../play-shots/title.png docs/screenshots/title.png
