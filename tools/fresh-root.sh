@@ -16,10 +16,10 @@
 # reaches the package archives the way this machine does: its apt sources, its apt settings
 # for fetching (proxy, certificates, index checks), its extra certificate authorities (those
 # update-ca-certificates adds, and NODE_EXTRA_CA_CERTS for npm) and its proxy variables.
-# Downloaded packages are kept in KAVORIMENTAS_APT_CACHE (default
-# /var/cache/kavorimentas-fresh-root; "none" keeps nothing) for the next root: apt checks each
-# cached file against the signed package lists as it does for a download, so a rerun only
-# downloads less. Everything else is new every time.
+# Everything is new every time; only KAVORIMENTAS_APT_CACHE=DIR keeps the downloaded packages
+# in DIR for the next root (apt checks each cached file against the signed package lists as it
+# does a download, so a rerun only downloads less). Off by default: the downloads take seconds
+# here, installing them takes the minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -55,8 +55,7 @@ fi
 started=$SECONDS
 work=$(mktemp -d /var/tmp/kavorimentas-fresh-root.XXXXXX)
 root=$work/root
-cache=${KAVORIMENTAS_APT_CACHE:-/var/cache/kavorimentas-fresh-root}
-[ "$cache" != none ] || cache=
+cache=${KAVORIMENTAS_APT_CACHE:-}
 
 # Every way out: end what still runs in the root, undo its mounts (innermost first), and only
 # when none is left remove it, so that nothing of the machine's own /dev or of the cache can be
@@ -183,6 +182,7 @@ if bash tools/play.sh 2>&1 | tee ../play.log; then
 fi
 grep -q "no display" ../play.log
 echo "== fresh-root: bash tools/play.sh --headless (the title screen)"
+mkdir -p ../play-shots
 printf "wait 1\nshot title\n" | bash tools/play.sh --headless --script - --shots ../play-shots
 cmp ../play-shots/title.png docs/screenshots/title.png
 echo "fresh-root: the game built from nothing and started headless: its title screen is the README'"'"'s"
@@ -203,6 +203,6 @@ if [ -n "$cache" ] && [ "$status" -eq 0 ]; then
   # Only what the archive still offers stays in the cache.
   chroot "$root" apt-get -q autoclean > /dev/null || true
 fi
-echo "fresh-root: the root took $((made_at - started)) s, the walk $((SECONDS - walk_started)) s; $(du -sh --one-file-system "$root" 2> /dev/null | cut -f1) on disk"
+echo "fresh-root: the root took $((made_at - started)) s, the walk $((SECONDS - walk_started)) s; $(du -sh --one-file-system --exclude=./var/cache/apt/archives "$root" 2> /dev/null | cut -f1) on disk"
 if [ "$status" -ne 0 ]; then fail "the walk failed in the fresh root (status $status), as $user"; fi
 echo "fresh-root: the walk passed in a fresh Debian 12 root, as $user"
