@@ -203,6 +203,6 @@ if [ -n "$cache" ] && [ "$status" -eq 0 ]; then
   # Only what the archive still offers stays in the cache.
   chroot "$root" apt-get -q autoclean > /dev/null || true
 fi
-echo "fresh-root: the root took $((made_at - started)) s, the walk $((SECONDS - walk_started)) s; $(du -sh --one-file-system --exclude=./var/cache/apt/archives "$root" 2> /dev/null | cut -f1) on disk"
+echo "fresh-root: the root took $((made_at - started)) s, the walk $((SECONDS - walk_started)) s; $(du -sh --one-file-system --exclude="$root/var/cache/apt/archives" "$root" 2> /dev/null | cut -f1) on disk"
 if [ "$status" -ne 0 ]; then fail "the walk failed in the fresh root (status $status), as $user"; fi
 echo "fresh-root: the walk passed in a fresh Debian 12 root, as $user"
