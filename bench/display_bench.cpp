@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl_screen.h"
+#include "host/window/sdl_screen.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 

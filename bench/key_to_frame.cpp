@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/sdl_host.h"
+#include "host/window/sdl_host.h"
 #include "game/game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"

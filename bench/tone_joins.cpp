@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl_host.h"
+#include "host/window/sdl_host.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"

@@ -15,6 +15,10 @@ ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 # The page in a real browser (about a minute).
 bash tools/test-web.sh --no-install
 
+# The Windows build under Wine: about 2 minutes on two cores, 5 more the first time, when SDL2
+# and libpng are built into the cache.
+bash tools/test-windows.sh --no-install
+
 cmake -S . -B build-sanitize -DKAVORIMENTAS_TESTS=ON -DKAVORIMENTAS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

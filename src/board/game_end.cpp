@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "platform/cp437.h"
 
@@ -20,11 +21,11 @@ constexpr std::array<Line, 8> lines{{
     {{1, 5, 9}}, {{3, 5, 7}},
 }};
 
-// Three stones of one side: 3 x 1 for the user, 3 x 5 for the computer.
-constexpr int user_line = 3;
-constexpr int computer_line = 15;
+// Three stones of one side: 3 for the user, 15 for the computer.
+constexpr int user_line = 3 * user_stone;
+constexpr int computer_line = 3 * computer_stone;
 // Four stones of each side sum to 24, so 25 or more means nine stones: a full board.
-constexpr int full_board = 25;
+constexpr int full_board = 4 * (user_stone + computer_stone) + 1;
 
 struct Tone {
     int frequency;
@@ -52,10 +53,10 @@ void Game::check_game_end() {
         const Point from = cell_centre(line.cells[0]);
         const Point to = cell_centre(line.cells[2]);
         if (sum == user_line && state.game_over == 0) {
-            pc.draw_line(from.x, from.y, to.x, to.y, 10);
+            pc.draw_line(from.x, from.y, to.x, to.y, colour::light_green);
             announce_user_win();
         } else if (sum == computer_line && state.game_over == 0) {
-            pc.draw_line(from.x, from.y, to.x, to.y, 4);
+            pc.draw_line(from.x, from.y, to.x, to.y, colour::red);
             announce_computer_win();
         }
     }
@@ -67,19 +68,19 @@ void Game::check_game_end() {
 void Game::announce_user_win() {
     static const std::string text = to_cp437("Sie haben gewonnen!");
     announce(*this, &state.user_wins, {{100, 0.2F}, {200, 0.2F}, {300, 0.2F}, {400, 0.2F}, {800, 0.2F}},
-             text, 10, 5);  // the loser, the computer, opens next
+             text, colour::light_green, opener::computer);  // the loser opens next
 }
 
 void Game::announce_computer_win() {
     static const std::string text = to_cp437("Sie haben verloren!");
     announce(*this, &state.computer_wins, {{100, 0.2F}, {90, 0.2F}, {80, 0.2F}, {70, 0.2F}, {60, 2.0F}},
-             text, 12, 1);  // the user opens next
+             text, colour::light_red, opener::user);
 }
 
 void Game::announce_draw() {
     // As long as the other two texts, so that it covers them exactly.
     static const std::string text = to_cp437("Unentschieden!     ");
-    announce(*this, nullptr, {{100, 1.0F}, {200, 1.0F}, {100, 1.0F}}, text, 9, 0);  // the coin flip decides
+    announce(*this, nullptr, {{100, 1.0F}, {200, 1.0F}, {100, 1.0F}}, text, colour::light_blue, opener::coin_flip);
 }
 
 }  // namespace kav

@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "game/prompts.h"
 #include "game/side_labels.h"
+#include "game/stone.h"
 
 namespace kav {
 
@@ -25,12 +26,7 @@ void Game::user_move() {
         }
     } while (centre == none);
 
-    const int x = centre.x;
-    const int y = centre.y;
-    pc.draw_circle(x + 1, y + 1, 30, 2);
-    pc.draw_circle(x + 2, y + 2, 30, 2);
-    pc.draw_circle(x, y, 30, 10);
-    pc.flood_fill(x, y, 2, 10);
+    draw_stone(pc, {centre, board_stone_radius, green_stone, board_stone_shadows});
 
     if (state.sound_on == 1) {
         pc.play_tone(static_cast<int>(std::floor(200.0 * pc.random_unit())) + 37, 0.6F);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "platform/pc.h"
 
@@ -40,7 +41,7 @@ inline KeyText wait_for_key(Pc& pc) {
 // An answered prompt: the question written again in white at its place, the confirmation
 // signal and a pause to the next clock tick.
 inline void confirm_answer(Game& game, int row, int column, const std::string& question) {
-    game.pc.set_text_colour(15);
+    game.pc.set_text_colour(colour::white);
     game.pc.locate(row, column);
     game.pc.print_text(question);
     game.click_tones();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/colours.h"
+
 namespace kav {
 
 struct SideLabel {
@@ -15,8 +17,8 @@ struct SideLabel {
     int colour;
 };
 
-inline constexpr SideLabel computer_label{"Computer", 6, 51, 4};
-inline constexpr SideLabel user_label{"Benutzer", 8, 51, 2};
+inline constexpr SideLabel computer_label{"Computer", 6, 51, colour::red};
+inline constexpr SideLabel user_label{"Benutzer", 8, 51, colour::green};
 
 // The start of a score line: the word and ": ".
 inline std::string score_label(const SideLabel& label) { return std::string(label.word) + ": "; }

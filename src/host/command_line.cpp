@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/keyboard.h"
+
 namespace kav {
 
 namespace {
@@ -44,22 +46,6 @@ std::optional<double> parse_time_of_day(std::string_view text) {
     const auto s = parse_field(text.substr(6, 2), 60);
     if (!h || !m || !s) return std::nullopt;
     return *h * 3600.0 + *m * 60.0 + *s;
-}
-
-std::optional<LockState> parse_locks(std::string_view text) {
-    LockState locks;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::string_view name = text.substr(0, comma);
-        if (name == "caps") locks.caps = true;
-        else if (name == "num") locks.num = true;
-        else if (name == "scroll") locks.scroll = true;
-        else return std::nullopt;
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-        if (text.empty()) return std::nullopt;
-    }
-    return locks;
 }
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {

@@ -39,7 +39,5 @@ std::string usage_text();
 
 // "HH:MM:SS" as seconds since midnight; nullopt if malformed.
 std::optional<double> parse_time_of_day(std::string_view text);
-// "caps,num,scroll" in any order and subset, "" for none; nullopt if malformed.
-std::optional<LockState> parse_locks(std::string_view text);
 
 }  // namespace kav

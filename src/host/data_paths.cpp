@@ -80,4 +80,7 @@ DataPlaces data_places_of_this_program(fs::path build_time_folder) {
     return places;
 }
 
+// Linux has the console fonts where the platform looks for them (or KAVORIMENTAS_FONT_DIR).
+std::string font_folder_of_this_program() { return {}; }
+
 }  // namespace kav

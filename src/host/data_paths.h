@@ -24,4 +24,8 @@ std::vector<std::filesystem::path> picture_folders(const DataPlaces& places);
 // The places of this process: its own executable and its environment.
 DataPlaces data_places_of_this_program(std::filesystem::path build_time_folder);
 
+// The folder of console fonts for load_fonts, in UTF-8: empty for the platform's own choice
+// (KAVORIMENTAS_FONT_DIR, else the system's), or the folder shipped with the program.
+std::string font_folder_of_this_program();
+
 }  // namespace kav

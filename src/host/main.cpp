@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/version.h"
+#include "version.h"
 #include "host/command_line.h"
+#include "host/console.h"
 #include "host/data_paths.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/output_files.h"
-#include "host/script.h"
-#include "host/sdl_host.h"
-#include "host/session_recorder.h"
-#include "host/session_replay.h"
+#include "host/headless/script.h"
+#include "host/window/sdl_host.h"
+#include "host/session/session_recorder.h"
+#include "host/session/session_replay.h"
+#include "host/utf8_path.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
@@ -39,7 +41,7 @@ struct HeadlessRun {
             script = &no_script;
         } else if (line.script != "-") {
             // A folder opens like a file on Linux and then reads as empty: a run of nothing.
-            if (std::filesystem::is_directory(line.script)) {
+            if (std::filesystem::is_directory(utf8_path(line.script))) {
                 throw FatalError(program_message("the script " + line.script + " is a folder"));
             }
             script_file.open(line.script);
@@ -48,8 +50,8 @@ struct HeadlessRun {
         }
         HeadlessOptions options;
         options.start_time_of_day = line.start_time_of_day;
-        options.shots_dir = line.shots_dir;
-        options.wav_file = line.wav_file;
+        options.shots_dir = utf8_path(line.shots_dir);
+        options.wav_file = utf8_path(line.wav_file);
         options.locks = line.locks;
         options.files_kept = files_kept(line);
         if (!line.trace_file.empty()) {
@@ -58,7 +60,7 @@ struct HeadlessRun {
             options.trace = &trace_file;
             options.trace_name = line.trace_file;
         }
-        if (!line.shots_dir.empty() && !std::filesystem::is_directory(line.shots_dir)) {
+        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir))) {
             throw FatalError(program_message("the shots folder does not exist: " + line.shots_dir));
         }
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
@@ -68,12 +70,13 @@ struct HeadlessRun {
 void report(const std::string& message) {
     std::cout.flush();
     std::cerr << message << std::endl;
+    show_failure(message);
 }
 
 int play(Host& host) {
     try {
         PcOptions options;
-        options.fonts = load_fonts();
+        options.fonts = load_fonts(font_folder_of_this_program());
         options.picture_path = picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
         Pc pc(host, std::move(options));
         Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
@@ -94,14 +97,14 @@ int play(Host& host) {
 
 // The recording is read whole before any output is opened, and no output may be the recording.
 int replay(const CommandLine& line) {
-    Recording recording = read_recording(line.replay_file);
+    Recording recording = read_recording(utf8_path(line.replay_file));
     for (const std::string& output : {line.trace_file, line.wav_file}) {
-        if (!output.empty() && same_file(output, line.replay_file)) {
+        if (!output.empty() && same_file(utf8_path(output), utf8_path(line.replay_file))) {
             throw FatalError(program_message(output + " would overwrite the recording"));
         }
     }
     HeadlessRun run(line);
-    SessionReplay host(std::move(recording), *run.host, {line.shot_points, line.shots_dir, line.replay_file});
+    SessionReplay host(std::move(recording), *run.host, {line.shot_points, utf8_path(line.shots_dir), utf8_path(line.replay_file)});
     int status = 1;
     // Parting from the recording can also show where the failure's own end is traced; the
     // sound file is written all the same.
@@ -160,6 +163,7 @@ int with_output_checked(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepare_console();
     CommandLine line;
     try {
         line = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
     }
     switch (line.action) {
         case CommandLine::Action::help:
-            std::cout << "Kavorimentas " << game_version << ": noughts and crosses against the computer.\n\n"
+            std::cout << "Kavorimentas " << program_version << ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
                          "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
@@ -180,7 +184,7 @@ int main(int argc, char** argv) {
                          "plays back exactly. F12 in the window saves a screen shot.\n";
             return with_output_checked(0);
         case CommandLine::Action::version:
-            std::cout << "kavorimentas " << game_version << "\n";
+            std::cout << "kavorimentas " << program_version << "\n";
             return with_output_checked(0);
         case CommandLine::Action::play:
             break;

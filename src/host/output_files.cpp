@@ -1,8 +1,9 @@
 #include "host/output_files.h"
 
-#include <sys/stat.h>
-
 #include <optional>
+
+#include "host/native_file.h"
+#include "host/utf8_path.h"
 
 namespace kav {
 
@@ -12,12 +13,6 @@ struct NamedFile {
     std::string_view option;
     std::string file;
 };
-
-std::optional<struct stat> status_of(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return info;
-}
 
 std::filesystem::path normalised(const std::filesystem::path& file) {
     std::error_code error;
@@ -37,12 +32,9 @@ std::vector<NamedFile> outputs_of(const CommandLine& line) {
 }  // namespace
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    const std::optional<struct stat> first = status_of(a);
-    const std::optional<struct stat> second = status_of(b);
-    if (first && second) {
-        return first->st_dev == second->st_dev && first->st_ino == second->st_ino && !S_ISCHR(first->st_mode) &&
-               !S_ISBLK(first->st_mode);
-    }
+    const std::optional<FileIdentity> first = identity_of(a);
+    const std::optional<FileIdentity> second = identity_of(b);
+    if (first && second) return *first == *second && !first->is_device;
     if (first || second) return false;
     return normalised(a) == normalised(b);
 }
@@ -52,12 +44,12 @@ void check_output_files(const CommandLine& line) {
     const std::vector<NamedFile> outputs = outputs_of(line);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const NamedFile& output = outputs[i];
-        if (line.script != "-" && same_file(output.file, line.script)) {
+        if (line.script != "-" && same_file(utf8_path(output.file), utf8_path(line.script))) {
             throw UsageError(std::string(output.option) + " " + output.file + " is the script " + line.script +
                              ", which it would overwrite");
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (same_file(output.file, outputs[j].file)) {
+            if (same_file(utf8_path(output.file), utf8_path(outputs[j].file))) {
                 throw UsageError(std::string(outputs[j].option) + " and " + std::string(output.option) +
                                  " name the same file: " + output.file);
             }
@@ -67,8 +59,8 @@ void check_output_files(const CommandLine& line) {
 
 std::vector<std::filesystem::path> files_kept(const CommandLine& line) {
     std::vector<std::filesystem::path> kept;
-    if (line.script != "-") kept.emplace_back(line.script);
-    for (const NamedFile& output : outputs_of(line)) kept.emplace_back(output.file);
+    if (line.script != "-") kept.push_back(utf8_path(line.script));
+    for (const NamedFile& output : outputs_of(line)) kept.push_back(utf8_path(output.file));
     return kept;
 }
 

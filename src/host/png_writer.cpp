@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/native_file.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -64,7 +65,7 @@ void write_rows(std::FILE* out, int width, int height, const std::vector<std::ui
 }  // namespace
 
 void write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& rgb) {
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> out(open_native(file, "wb"));
     if (!out) shot_failed(file, std::strerror(errno));
     try {
         write_rows(out.get(), width, height, rgb);

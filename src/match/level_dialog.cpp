@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "game/prompts.h"
 #include "platform/cp437.h"
@@ -26,7 +27,7 @@ void Game::ask_level_and_games() {
     static const std::string games_blanks(33, ' ');
 
     pc.locate(12, 48);
-    type_text(level_question, 11);
+    type_text(level_question, colour::light_cyan);
     // Nothing typed while the question appeared counts as the answer.
     discard_waiting_keys(pc);
     KeyText level_key;
@@ -41,15 +42,15 @@ void Game::ask_level_and_games() {
     if (level_key == "A") {
         state.level = 1;
         pc.locate(12, 49);
-        type_text(beginner_mode, 7);
+        type_text(beginner_mode, colour::light_grey);
     } else {
         state.level = 2;
         pc.locate(12, 49);
-        type_text(expert_mode, 7);
+        type_text(expert_mode, colour::light_grey);
     }
 
     pc.locate(14, 48);
-    type_text(games_question, 11);
+    type_text(games_question, colour::light_cyan);
     discard_waiting_keys(pc);
     // A single key reads as at most 9, so only the lower bound needs a test.
     int games = 0;
@@ -63,7 +64,7 @@ void Game::ask_level_and_games() {
     pc.print_text(games_blanks);
 
     pc.locate(14, 49);
-    type_text(game_line(state.games_left), 7);
+    type_text(game_line(state.games_left), colour::light_grey);
 }
 
 }  // namespace kav

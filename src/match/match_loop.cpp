@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "game/prompts.h"
 #include "game/side_labels.h"
@@ -13,6 +14,15 @@ void print_label(Pc& pc, const SideLabel& label, int colour) {
     pc.set_text_colour(colour);
     pc.locate(label.row, label.column);
     pc.print_text(label.word);
+}
+
+// The computer's move at the match's level, which the dialog has set to 1 or 2.
+void computer_move(Game& game) {
+    if (game.state.level == 1) {
+        game.beginner_move();
+    } else {
+        game.expert_move();
+    }
 }
 
 // What follows every game: new scores, the cleared result line, the game line moved on and,
@@ -33,12 +43,12 @@ bool finish_game(Game& game) {
     // This runs after the last game too: its number is then covered by "Spiel-Ende", which
     // takes the colour set here.
     if (state.games_left != 1) {
-        pc.set_text_colour(7);
+        pc.set_text_colour(colour::light_grey);
         pc.locate(14, 49);
         pc.print_formatted("#.", state.game_number);
     }
     if (state.games_left == 1) {
-        pc.set_text_colour(7);
+        pc.set_text_colour(colour::light_grey);
         pc.locate(14, 49);
         pc.print_text(last_game);
     }
@@ -63,7 +73,7 @@ void Game::play_match() {
         state.game_number = 1;
         state.user_wins = 0;
         state.computer_wins = 0;
-        state.next_starter = 0;
+        state.next_starter = opener::coin_flip;
         state.game_over = 0;
         show_scoreboard();
         ask_level_and_games();
@@ -79,7 +89,7 @@ void Game::play_match() {
         show_match_result();
         pause_seconds(1);
         pc.locate(27, 7);
-        type_text(play_again, 11);
+        type_text(play_again, colour::light_cyan);
 
         // Keys typed during the result screen count here: nothing is discarded first.
         KeyText answer;
@@ -102,21 +112,21 @@ void Game::play_game() {
     state.game_over = 0;
 
     switch (state.next_starter) {
-        case 0:
+        case opener::coin_flip:
             if (coin_flip()) {
                 pause_seconds(1);
-                if (state.level == 1) beginner_move(); else expert_move();
+                computer_move(*this);
             }
             break;
-        case 1:
-            print_label(pc, user_label, 15);
+        case opener::user:
+            print_label(pc, user_label, colour::white);
             click_tones();
             break;
-        case 5:
-            print_label(pc, computer_label, 15);
+        case opener::computer:
+            print_label(pc, computer_label, colour::white);
             click_tones();
             pause_seconds(1);
-            if (state.level == 1) beginner_move(); else expert_move();
+            computer_move(*this);
             break;
         default:
             break;
@@ -128,8 +138,7 @@ void Game::play_game() {
         check_game_end();
         if (state.game_over == 1) break;
         pause_seconds(0);
-        if (state.level == 1) beginner_move();
-        if (state.level == 2) expert_move();
+        computer_move(*this);
         check_game_end();
     }
 }
@@ -144,13 +153,13 @@ bool Game::coin_flip() {
         if (marker_on_computer) {
             marker_on_computer = false;
             computer_opens = true;
-            print_label(pc, computer_label, 15);
+            print_label(pc, computer_label, colour::white);
             print_label(pc, user_label, user_label.colour);
         } else {
             marker_on_computer = true;
             computer_opens = false;
             print_label(pc, computer_label, computer_label.colour);
-            print_label(pc, user_label, 15);
+            print_label(pc, user_label, colour::white);
         }
         click_tones();
     }

@@ -1,3 +1,4 @@
+#include "game/colours.h"
 #include "game/game.h"
 
 namespace kav {
@@ -22,7 +23,7 @@ void Game::pause_seconds(int n) {
 void Game::type_text(const std::string& cp437, int colour) {
     for (const char& c : cp437) {
         const std::string_view character(&c, 1);
-        pc.set_text_colour(15);
+        pc.set_text_colour(colour::white);
         pc.print_text(character, false);
         pause_seconds(0);
         pc.locate(pc.cursor_column() - 1);

@@ -1,17 +1,11 @@
 #include <utility>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace kav {
-
-namespace {
-
-// Scan codes of the two hot keys, both pressed with Alt alone.
-constexpr std::uint8_t scan_e = 0x12;
-constexpr std::uint8_t scan_s = 0x1F;
-
-}  // namespace
 
 Game::Game(Pc& pc_, GameSettings settings_) : pc(pc_), settings(std::move(settings_)) {}
 
@@ -23,8 +17,9 @@ void Game::run_program() {
     state.saved_key_flags = pc.key_flags();
     pc.set_key_flags(0);
 
-    pc.hot_key(key_flag::alt, scan_e, [this] { exit_program(); });
-    pc.hot_key(key_flag::alt, scan_s, [this] { toggle_sound(); });
+    // Both hot keys are pressed with Alt alone.
+    pc.hot_key(key_flag::alt, scan_code::e, [this] { exit_program(); });
+    pc.hot_key(key_flag::alt, scan_code::s, [this] { toggle_sound(); });
     // Closing the window is the same as Alt+E.
     pc.on_close_request([this] { exit_program(); });
 
@@ -34,7 +29,7 @@ void Game::run_program() {
 
     pc.set_screen_mode(ScreenMode::game);
     pc.set_palette(0, 15);  // red 15, green 0, blue 0: the dark red background
-    pc.fill_box(47, 47, 355, 351, 3);
+    pc.fill_box(47, 47, 355, 351, colour::cyan);
 
     play_match();
 }

@@ -1,22 +1,10 @@
 #include <cmath>
 
 #include "game/game.h"
-#include "game/side_labels.h"
+#include "game/stone.h"
 #include "opponent/computer_move.h"
 
 namespace kav {
-
-void finish_computer_move(Game& game, int cell) {
-    Pc& pc = game.pc;
-    game.draw_computer_stone(cell_centre(cell));
-    if (game.state.sound_on == 1) {
-        const float r = pc.random_unit();
-        pc.play_tone(37 + static_cast<int>(std::floor(200.0 * r)), 0.03F);
-    }
-    pc.locate(computer_label.row, computer_label.column);
-    pc.set_text_colour(computer_label.colour);
-    pc.print_text(computer_label.word);
-}
 
 void Game::beginner_move() {
     // No limit on the attempts: the caller never passes a full board.
@@ -24,18 +12,13 @@ void Game::beginner_move() {
     do {
         const float r = pc.random_unit();
         cell = static_cast<int>(std::floor(9.0 * r)) + 1;
-    } while (board[cell] > 0);
+    } while (board[cell] > empty_cell);
     board[cell] = computer_stone;
     finish_computer_move(*this, cell);
 }
 
 void Game::draw_computer_stone(Point centre) {
-    const int x = centre.x;
-    const int y = centre.y;
-    pc.draw_circle(x + 1, y + 1, 30, 4);
-    pc.draw_circle(x + 2, y + 2, 30, 4);
-    pc.draw_circle(x, y, 30, 7);
-    pc.flood_fill(x, y, 12, 7);
+    draw_stone(pc, {centre, board_stone_radius, red_board_stone, board_stone_shadows});
 }
 
 }  // namespace kav

@@ -26,8 +26,8 @@ constexpr std::array<Rule, 24> rules{{
 }};
 
 // Two computer stones sum to 10, two user stones to 2.
-constexpr int computer_pair = 10;
-constexpr int user_pair = 2;
+constexpr int computer_pair = 2 * computer_stone;
+constexpr int user_pair = 2 * user_stone;
 
 }  // namespace
 

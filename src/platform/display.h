@@ -10,10 +10,9 @@
 
 #include "platform/fonts.h"
 #include "platform/picture.h"
+#include "platform/screen_mode.h"
 
 namespace kav {
-
-enum class ScreenMode : std::uint8_t { text, title, game };
 
 class Display {
 public:

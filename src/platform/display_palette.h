@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/screen_mode.h"
 
 namespace kav {
 

@@ -1,7 +1,5 @@
 #include "platform/keyboard.h"
 
-#include <algorithm>
-
 namespace kav {
 
 namespace {
@@ -62,49 +60,54 @@ constexpr ModifiedKey keypad_number_key(std::uint8_t scan, std::uint8_t ctrl) {
 }
 
 constexpr ModifiedKey modified_keys[] = {
-    {0x01, false, own, own, ch(27), ex(1)},  // Esc
-    digit_key(0x02, none), digit_key(0x03, ex(3)), digit_key(0x04, none), digit_key(0x05, none),
-    digit_key(0x06, none), digit_key(0x07, ch(30)), digit_key(0x08, none), digit_key(0x09, none),
-    digit_key(0x0A, none), digit_key(0x0B, none),
-    digit_key(0x0C, ch(31)), digit_key(0x0D, none),  // - and =, with Alt 0,130 and 0,131
-    {0x0E, false, own, own, ch(127), ex(14)},         // Backspace
-    {0x0F, false, own, ex(15), ex(148), ex(165)},     // Tab
-    letter_key(0x10), letter_key(0x11), letter_key(0x12), letter_key(0x13), letter_key(0x14),
-    letter_key(0x15), letter_key(0x16), letter_key(0x17), letter_key(0x18), letter_key(0x19),
-    {0x1A, false, own, own, ch(27), ex(26)},  // [
-    {0x1B, false, own, own, ch(29), ex(27)},  // ]
-    {0x1C, false, own, own, ch(10), ex(28)},  // Enter
-    letter_key(0x1E), letter_key(0x1F), letter_key(0x20), letter_key(0x21), letter_key(0x22),
-    letter_key(0x23), letter_key(0x24), letter_key(0x25), letter_key(0x26),
-    {0x27, false, own, own, none, ex(39)},    // ;
-    {0x28, false, own, own, none, ex(40)},    // '
-    {0x29, false, own, own, none, ex(41)},    // `
-    {0x2B, false, own, own, ch(28), ex(43)},  // backslash
-    letter_key(0x2C), letter_key(0x2D), letter_key(0x2E), letter_key(0x2F), letter_key(0x30),
-    letter_key(0x31), letter_key(0x32),
-    {0x33, false, own, own, none, ex(51)},  // ,
-    {0x34, false, own, own, none, ex(52)},  // .
-    {0x35, false, own, own, none, ex(53)},  // /
-    {0x39, false, own, own, ch(32), ch(32)},  // space
-    function_key(0x3B, 1), function_key(0x3C, 2), function_key(0x3D, 3), function_key(0x3E, 4),
-    function_key(0x3F, 5), function_key(0x40, 6), function_key(0x41, 7), function_key(0x42, 8),
-    function_key(0x43, 9), function_key(0x44, 10),
-    {0x56, false, own, own, none, none},  // the key beside the left Shift
-    {0x57, false, ex(133), ex(135), ex(137), ex(139)},  // F11
-    {0x58, false, ex(134), ex(136), ex(138), ex(140)},  // F12
-    grey_key(0x47, 119, 151), grey_key(0x48, 141, 152), grey_key(0x49, 132, 153),  // Home Up PgUp
-    grey_key(0x4B, 115, 155), grey_key(0x4D, 116, 157),                            // Left Right
-    grey_key(0x4F, 117, 159), grey_key(0x50, 145, 160), grey_key(0x51, 118, 161),  // End Down PgDn
-    grey_key(0x52, 146, 162), grey_key(0x53, 147, 163),                            // Ins Del
-    keypad_number_key(0x47, 119), keypad_number_key(0x48, 141), keypad_number_key(0x49, 132),
-    keypad_number_key(0x4B, 115), keypad_number_key(0x4D, 116),
-    keypad_number_key(0x4F, 117), keypad_number_key(0x50, 145), keypad_number_key(0x51, 118),
-    keypad_number_key(0x52, 146), keypad_number_key(0x53, 147),
-    {0x4C, true, none, none, ex(143), none},  // keypad 5 without its digit
-    {0x35, true, own, own, ex(149), ex(164)},  // keypad /
-    {0x37, true, own, own, ex(150), ex(55)},   // keypad *
-    {0x4A, true, own, own, ex(142), ex(74)},   // keypad -
-    {0x4E, true, own, own, ex(144), ex(78)},   // keypad +
+    {scan_code::esc, false, own, own, ch(27), ex(1)},
+    digit_key(scan_code::digit_1, none), digit_key(scan_code::digit_2, ex(3)), digit_key(scan_code::digit_3, none),
+    digit_key(scan_code::digit_4, none), digit_key(scan_code::digit_5, none), digit_key(scan_code::digit_6, ch(30)),
+    digit_key(scan_code::digit_7, none), digit_key(scan_code::digit_8, none), digit_key(scan_code::digit_9, none),
+    digit_key(scan_code::digit_0, none),
+    digit_key(scan_code::minus, ch(31)), digit_key(scan_code::equals, none),  // with Alt 0,130 and 0,131
+    {scan_code::backspace, false, own, own, ch(127), ex(14)},
+    {scan_code::tab, false, own, ex(15), ex(148), ex(165)},
+    letter_key(scan_code::q), letter_key(scan_code::w), letter_key(scan_code::e), letter_key(scan_code::r),
+    letter_key(scan_code::t), letter_key(scan_code::y), letter_key(scan_code::u), letter_key(scan_code::i),
+    letter_key(scan_code::o), letter_key(scan_code::p),
+    {scan_code::left_bracket, false, own, own, ch(27), ex(26)},
+    {scan_code::right_bracket, false, own, own, ch(29), ex(27)},
+    {scan_code::enter, false, own, own, ch(10), ex(28)},
+    letter_key(scan_code::a), letter_key(scan_code::s), letter_key(scan_code::d), letter_key(scan_code::f),
+    letter_key(scan_code::g), letter_key(scan_code::h), letter_key(scan_code::j), letter_key(scan_code::k),
+    letter_key(scan_code::l),
+    {scan_code::semicolon, false, own, own, none, ex(39)},
+    {scan_code::apostrophe, false, own, own, none, ex(40)},
+    {scan_code::grave, false, own, own, none, ex(41)},
+    {scan_code::backslash, false, own, own, ch(28), ex(43)},
+    letter_key(scan_code::z), letter_key(scan_code::x), letter_key(scan_code::c), letter_key(scan_code::v),
+    letter_key(scan_code::b), letter_key(scan_code::n), letter_key(scan_code::m),
+    {scan_code::comma, false, own, own, none, ex(51)},
+    {scan_code::period, false, own, own, none, ex(52)},
+    {scan_code::slash, false, own, own, none, ex(53)},
+    {scan_code::space, false, own, own, ch(32), ch(32)},
+    function_key(scan_code::f1, 1), function_key(scan_code::f2, 2), function_key(scan_code::f3, 3),
+    function_key(scan_code::f4, 4), function_key(scan_code::f5, 5), function_key(scan_code::f6, 6),
+    function_key(scan_code::f7, 7), function_key(scan_code::f8, 8), function_key(scan_code::f9, 9),
+    function_key(scan_code::f10, 10),
+    {scan_code::iso_backslash, false, own, own, none, none},
+    {scan_code::f11, false, ex(133), ex(135), ex(137), ex(139)},
+    {scan_code::f12, false, ex(134), ex(136), ex(138), ex(140)},
+    grey_key(scan_code::home, 119, 151), grey_key(scan_code::up, 141, 152), grey_key(scan_code::page_up, 132, 153),
+    grey_key(scan_code::left, 115, 155), grey_key(scan_code::right, 116, 157),
+    grey_key(scan_code::end, 117, 159), grey_key(scan_code::down, 145, 160), grey_key(scan_code::page_down, 118, 161),
+    grey_key(scan_code::insert, 146, 162), grey_key(scan_code::del, 147, 163),
+    keypad_number_key(scan_code::home, 119), keypad_number_key(scan_code::up, 141),
+    keypad_number_key(scan_code::page_up, 132), keypad_number_key(scan_code::left, 115),
+    keypad_number_key(scan_code::right, 116), keypad_number_key(scan_code::end, 117),
+    keypad_number_key(scan_code::down, 145), keypad_number_key(scan_code::page_down, 118),
+    keypad_number_key(scan_code::insert, 146), keypad_number_key(scan_code::del, 147),
+    {scan_code::keypad_5, true, none, none, ex(143), none},  // without its digit
+    {scan_code::slash, true, own, own, ex(149), ex(164)},    // keypad /
+    {scan_code::keypad_multiply, true, own, own, ex(150), ex(55)},
+    {scan_code::keypad_minus, true, own, own, ex(142), ex(74)},
+    {scan_code::keypad_plus, true, own, own, ex(144), ex(78)},
 };
 
 const ModifiedKey* modified_key(const KeyEvent& key) {
@@ -174,6 +177,22 @@ std::string lock_list(std::uint8_t flags) {
     return list;
 }
 
+std::optional<LockState> parse_locks(std::string_view text) {
+    LockState locks;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        if (name == "caps") locks.caps = true;
+        else if (name == "num") locks.num = true;
+        else if (name == "scroll") locks.scroll = true;
+        else return std::nullopt;
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+        if (text.empty()) return std::nullopt;
+    }
+    return locks;
+}
+
 KeyText key_text(const KeyEvent& key, std::uint8_t flags) {
     const ModifiedKey* row = modified_key(key);
     // A key of no row (a character composed by the host) is only ever a character.
@@ -237,38 +256,6 @@ KeyText Keyboard::read() {
     KeyText key = std::move(buffer_.front());
     buffer_.pop_front();
     return key;
-}
-
-void DueHandlers::set(int id, std::function<void()> handler) {
-    if (id < 0) return;
-    if (static_cast<std::size_t>(id) >= handlers_.size()) handlers_.resize(static_cast<std::size_t>(id) + 1);
-    handlers_[static_cast<std::size_t>(id)] = std::move(handler);
-}
-
-void DueHandlers::make_due(int id) { due_.push_back(id); }
-
-bool DueHandlers::is_due(int id) const { return std::find(due_.begin(), due_.end(), id) != due_.end(); }
-
-bool DueHandlers::running(int id) const {
-    return std::find(running_.begin(), running_.end(), id) != running_.end();
-}
-
-void DueHandlers::run_due() {
-    for (;;) {
-        const auto next = std::find_if(due_.begin(), due_.end(), [this](int id) { return !running(id); });
-        if (next == due_.end()) return;
-        const int id = *next;
-        due_.erase(next);
-        if (static_cast<std::size_t>(id) >= handlers_.size() || !handlers_[static_cast<std::size_t>(id)]) continue;
-        // A copy: the handler may register hot keys, which can move the stored one.
-        const std::function<void()> handler = handlers_[static_cast<std::size_t>(id)];
-        running_.push_back(id);
-        struct Finished {
-            std::vector<int>& running;
-            ~Finished() { running.pop_back(); }
-        } finished{running_};
-        handler();
-    }
 }
 
 }  // namespace kav

@@ -1,35 +1,28 @@
 #pragma once
 // The emulated keyboard: the BIOS status byte, the buffer of waiting keys, the translation of a
-// host's key press into the text read_key gives, and the hot keys with their handlers.
+// host's key press into the text read_key gives, and the hot keys (their handlers run through
+// platform/due_handlers.h).
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/key_codes.h"
+#include "platform/pc_keys.h"
 
 namespace kav {
-
-namespace scan_code {
-inline constexpr std::uint8_t ctrl = 0x1D;
-inline constexpr std::uint8_t left_shift = 0x2A;
-inline constexpr std::uint8_t right_shift = 0x36;
-inline constexpr std::uint8_t alt = 0x38;
-inline constexpr std::uint8_t caps_lock = 0x3A;
-inline constexpr std::uint8_t num_lock = 0x45;
-inline constexpr std::uint8_t scroll_lock = 0x46;
-inline constexpr std::uint8_t insert = 0x52;
-}  // namespace scan_code
 
 // The lock keys recorded in a status byte, and the status byte bits for them.
 LockState locks_of(std::uint8_t flags);
 std::uint8_t lock_flags(LockState locks);
 // "caps,num,scroll" or any part of it, in that order; empty for no lock.
 std::string lock_list(std::uint8_t flags);
+// Reads such a list back, in any order and subset, "" for none; nullopt if malformed.
+std::optional<LockState> parse_locks(std::string_view text);
 
 // The text a key press gives under the status byte `flags`, as the PC BIOS's read-key service
 // gives it: one table of every key with Shift, Ctrl and Alt (Alt counting before Ctrl, Ctrl
@@ -73,25 +66,6 @@ private:
     std::uint8_t flags_;
     std::deque<KeyText> buffer_;
     std::vector<HotKey> hot_keys_;
-};
-
-// Handlers made due by hot keys (or by the host's close request) and run between two steps of
-// the program, in the order they became due. A handler is never started again while it runs:
-// its own key pressed meanwhile runs after it has returned, while another handler may
-// interrupt it.
-class DueHandlers {
-public:
-    void set(int id, std::function<void()> handler);
-    void make_due(int id);
-    bool is_due(int id) const;
-    void run_due();
-
-private:
-    bool running(int id) const;
-
-    std::vector<std::function<void()>> handlers_;
-    std::deque<int> due_;
-    std::vector<int> running_;
 };
 
 }  // namespace kav

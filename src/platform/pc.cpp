@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/due_handlers.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"

@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "game/prompts.h"
+#include "game/stone.h"
 #include "platform/cp437.h"
 #include "screens/title_parts.h"
 
@@ -31,29 +32,25 @@ constexpr std::array<const char*, 9> rules{
     "Können an dem eines intelligenteren Gegners messen...",
 };
 
-struct SmallStone {
-    bool green;
-    int x, y;          // centre
-    int fill_x, fill_y;
-};
-
 constexpr int small_radius = 8;
+// Two of the small green stones are painted from just above their centre.
+constexpr Point fill_above{0, -2};
 
 // The little scene under the rules, in drawing order; the board goes between the third and
 // the fourth stone.
-constexpr std::array<SmallStone, 3> stones_before_board{{
-    {true, 180, 265, 180, 263},
-    {false, 196, 250, 196, 250},
-    {true, 210, 256, 210, 256},
+constexpr std::array<Stone, 3> stones_before_board{{
+    {{180, 265}, small_radius, green_stone, {}, fill_above},
+    {{196, 250}, small_radius, red_stone},
+    {{210, 256}, small_radius, green_stone},
 }};
-constexpr std::array<SmallStone, 7> stones_after_board{{
-    {false, 270, 258, 270, 258},
-    {true, 250, 265, 250, 263},
-    {false, 399, 255, 399, 255},
-    {true, 390, 268, 390, 268},
-    {true, 430, 260, 430, 260},
-    {false, 420, 266, 420, 266},
-    {false, 450, 254, 450, 254},
+constexpr std::array<Stone, 7> stones_after_board{{
+    {{270, 258}, small_radius, red_stone},
+    {{250, 265}, small_radius, green_stone, {}, fill_above},
+    {{399, 255}, small_radius, red_stone},
+    {{390, 268}, small_radius, green_stone},
+    {{430, 260}, small_radius, green_stone},
+    {{420, 266}, small_radius, red_stone},
+    {{450, 254}, small_radius, red_stone},
 }};
 
 void draw_panel(Pc& pc) {
@@ -64,12 +61,9 @@ void draw_panel(Pc& pc) {
 }
 
 void draw_corner_stones(Pc& pc) {
-    pc.draw_circle(102, 52, 20, 4);
-    pc.draw_circle(100, 50, 20, 12);
-    pc.flood_fill(110, 60, 4, 12);
-    pc.draw_circle(111, 61, 20, 2);
-    pc.draw_circle(110, 60, 20, 10);
-    pc.flood_fill(120, 60, 2, 10);
+    // Each is painted from a point off its centre, the green one to the right of it.
+    draw_stone(pc, {{100, 50}, 20, red_stone, {2}, {10, 10}});
+    draw_stone(pc, {{110, 60}, 20, green_stone, {1}, {10, 0}});
 }
 
 void draw_rules(Pc& pc) {
@@ -85,13 +79,6 @@ void draw_rules(Pc& pc) {
     }
 }
 
-void draw_small_stone(Pc& pc, const SmallStone& stone) {
-    const int ring = stone.green ? 10 : 12;
-    const int paint = stone.green ? 2 : 4;
-    pc.draw_circle(stone.x, stone.y, small_radius, ring);
-    pc.flood_fill(stone.fill_x, stone.fill_y, paint, ring);
-}
-
 void draw_small_board(Pc& pc) {
     pc.fill_box(294, 239, 353, 283, 1);
     pc.fill_box(295, 240, 352, 282, 8);
@@ -103,9 +90,9 @@ void draw_small_board(Pc& pc) {
 }
 
 void draw_scene(Pc& pc) {
-    for (const SmallStone& stone : stones_before_board) draw_small_stone(pc, stone);
+    for (const Stone& stone : stones_before_board) draw_stone(pc, stone);
     draw_small_board(pc);
-    for (const SmallStone& stone : stones_after_board) draw_small_stone(pc, stone);
+    for (const Stone& stone : stones_after_board) draw_stone(pc, stone);
 }
 
 // The p-th character of the title (from 1); past its end, nothing.

@@ -1,8 +1,10 @@
 #include <array>
 #include <string>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "game/side_labels.h"
+#include "game/stone.h"
 #include "platform/cp437.h"
 
 namespace kav {
@@ -15,27 +17,27 @@ struct Segment {
 
 // The frame rings from the inside out.
 constexpr std::array<Segment, 5> frame{{
-    {51, 51, 351, 347, 7},
-    {50, 50, 352, 348, 15},
-    {49, 49, 353, 349, 11},
-    {48, 48, 354, 350, 3},
-    {47, 47, 355, 351, 3},
+    {51, 51, 351, 347, colour::light_grey},
+    {50, 50, 352, 348, colour::white},
+    {49, 49, 353, 349, colour::light_cyan},
+    {48, 48, 354, 350, colour::cyan},
+    {47, 47, 355, 351, colour::cyan},
 }};
 
 // The separators; the light-cyan columns come last so that they run over the rows.
 constexpr std::array<Segment, 12> separators{{
-    {151, 52, 151, 346, 3},
-    {152, 52, 152, 346, 7},
-    {251, 52, 251, 346, 3},
-    {252, 52, 252, 346, 7},
-    {52, 149, 350, 149, 3},
-    {52, 148, 350, 148, 7},
-    {52, 150, 350, 150, 11},
-    {52, 249, 350, 249, 3},
-    {52, 248, 350, 248, 7},
-    {52, 250, 350, 250, 11},
-    {150, 52, 150, 346, 11},
-    {250, 52, 250, 346, 11},
+    {151, 52, 151, 346, colour::cyan},
+    {152, 52, 152, 346, colour::light_grey},
+    {251, 52, 251, 346, colour::cyan},
+    {252, 52, 252, 346, colour::light_grey},
+    {52, 149, 350, 149, colour::cyan},
+    {52, 148, 350, 148, colour::light_grey},
+    {52, 150, 350, 150, colour::light_cyan},
+    {52, 249, 350, 249, colour::cyan},
+    {52, 248, 350, 248, colour::light_grey},
+    {52, 250, 350, 250, colour::light_cyan},
+    {150, 52, 150, 346, colour::light_cyan},
+    {250, 52, 250, 346, colour::light_cyan},
 }};
 
 struct Layer {
@@ -46,24 +48,22 @@ struct Layer {
 
 // Three overlapping layers of text make the two-coloured grid of the digit keys.
 constexpr std::array<Layer, 3> key_grid_layers{{
-    {15, 23, {"            ║", "           ─║", "          6 ║", "          ──║", "            ║",
-              "            ╝", nullptr}},
-    {11, 22, {"      ══════╗", "    │ 2 │ 3 ", "    ┼───┼──", "    │ 5 │ ", "║───┼───┼─",
-              "║ 7 │ 8 │ 9", "╚═══════════"}},
-    {15, 22, {"╔═════", "║ 1", "║───", "║ 4", nullptr, nullptr, nullptr}},
+    {colour::white, 23,
+     {"            ║", "           ─║", "          6 ║", "          ──║", "            ║", "            ╝", nullptr}},
+    {colour::light_cyan, 22,
+     {"      ══════╗", "    │ 2 │ 3 ", "    ┼───┼──", "    │ 5 │ ", "║───┼───┼─", "║ 7 │ 8 │ 9", "╚═══════════"}},
+    {colour::white, 22, {"╔═════", "║ 1", "║───", "║ 4", nullptr, nullptr, nullptr}},
 }};
 
 }  // namespace
 
 void Game::draw_game_board() {
-    pc.fill_box(52, 52, 350, 346, 8);
+    pc.fill_box(52, 52, 350, 346, colour::dark_grey);
     for (const Segment& ring : frame) pc.draw_box(ring.x1, ring.y1, ring.x2, ring.y2, ring.colour);
     for (const Segment& line : separators) pc.draw_line(line.x1, line.y1, line.x2, line.y2, line.colour);
     // The stone icons of the side panel, beside the score lines.
-    pc.draw_circle(390, 86, 6, 12);
-    pc.flood_fill(390, 86, 4, 12);
-    pc.draw_circle(390, 118, 6, 10);
-    pc.flood_fill(390, 118, 2, 10);
+    draw_stone(pc, {{390, 86}, 6, red_stone});
+    draw_stone(pc, {{390, 118}, 6, green_stone});
 }
 
 void Game::show_scoreboard() {
@@ -93,9 +93,9 @@ void Game::show_scoreboard() {
         marker_row = 8;
     }
     pc.locate(marker_row, 64);
-    pc.set_text_colour(15);
+    pc.set_text_colour(colour::white);
     pc.print_text(marker_head, false);
-    pc.set_text_colour(14);
+    pc.set_text_colour(colour::yellow);
     pc.print_text(marker_tail);
 }
 

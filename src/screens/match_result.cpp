@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/colours.h"
 #include "game/game.h"
 #include "platform/cp437.h"
 
@@ -10,7 +11,7 @@ namespace kav {
 
 namespace {
 
-constexpr int sentence_colour = 9;
+constexpr int sentence_colour = colour::light_blue;
 
 constexpr std::string_view melody_user_won =
     "MB O2 L60 CC+EeFgDd+Gg+EfAa+Fgbcgg+ O2 L10 D cc L4 c O4 L30 ccccccccc L30 ddddddddddddddd";
@@ -18,7 +19,7 @@ constexpr std::string_view melody_computer_won = "MB L4 O1 C O0 L10 BAA-gg-fe-dl
 constexpr std::string_view melody_draw = "O2 L4 CCC";
 
 // The celebration's colours, cells 1 to 9.
-constexpr int region_border = 11;
+constexpr int region_border = colour::light_cyan;
 constexpr std::array<Point, 9> region_starts{{
     {70, 80}, {170, 80}, {270, 80}, {70, 180}, {170, 180}, {270, 180}, {70, 280}, {170, 280}, {270, 280},
 }};
@@ -74,14 +75,14 @@ void Game::show_match_result() {
     }
     if (state.computer_wins > state.user_wins) {
         flicker_background(*this);
-        close_board(12, 4);
+        close_board(colour::light_red, colour::red);
         silence_speaker(pc);  // whatever sound_on is: drops the curtain's queued tones
         tile_picture(picture_store_1);
         type_text(computer_won, sentence_colour);
         if (state.sound_on == 1) pc.play_melody(melody_computer_won);
     }
     if (state.computer_wins == state.user_wins) {
-        close_board(3, 1);
+        close_board(colour::cyan, colour::blue);
         silence_speaker(pc);
         tile_picture(picture_store_2);
         type_text(drawn, sentence_colour);

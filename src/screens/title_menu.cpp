@@ -3,7 +3,8 @@
 
 #include "game/game.h"
 #include "game/prompts.h"
-#include "game/version.h"
+#include "game/stone.h"
+#include "version.h"
 #include "platform/cp437.h"
 #include "screens/title_parts.h"
 
@@ -37,7 +38,7 @@ void draw_panel(Pc& pc) {
 }
 
 void draw_title_bar(Pc& pc) {
-    static const std::string version = to_cp437("Version " + std::string(game_version));
+    static const std::string version = to_cp437("Version " + std::string(program_version));
     pc.fill_box(108, 121, 531, 143, plate);
     pc.draw_box(112, 124, 419, 140, edge);
     pc.fill_box(113, 125, 419, 140, panel);
@@ -49,12 +50,8 @@ void draw_title_bar(Pc& pc) {
 
 // A red stone under a green one at the panel's top left corner, over its raised edge.
 void draw_corner_stones(Pc& pc) {
-    pc.draw_circle(86, 106, 16, 4);
-    pc.draw_circle(85, 105, 16, 12);
-    pc.flood_fill(85, 105, 4, 12);
-    pc.draw_circle(96, 116, 16, 2);
-    pc.draw_circle(95, 115, 16, 10);
-    pc.flood_fill(95, 115, 2, 10);
+    draw_stone(pc, {{85, 105}, 16, red_stone, {1}});
+    draw_stone(pc, {{95, 115}, 16, green_stone, {1}});
 }
 
 void draw_buttons(Pc& pc) {

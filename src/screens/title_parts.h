@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/colours.h"
 #include "platform/pc.h"
 
 namespace kav {
@@ -17,10 +18,10 @@ inline constexpr std::string_view title_text = "K A V O R I M E N T A S";
 
 // Attributes of the title mode's palette scheme.
 namespace title_colour {
-inline constexpr int surround = 13;  // shows black: everything outside the panels
-inline constexpr int panel = 7;      // light grey, the same as the text cells' background
-inline constexpr int plate = 8;      // dark grey: shadows, plates, rings of the idle buttons
-inline constexpr int edge = 15;      // white: edges, highlight ring
+inline constexpr int surround = colour::light_magenta;  // shows black: everything outside the panels
+inline constexpr int panel = colour::light_grey;  // the same as the text cells' background
+inline constexpr int plate = colour::dark_grey;  // shadows, plates, rings of the idle buttons
+inline constexpr int edge = colour::white;  // edges, highlight ring
 }  // namespace title_colour
 
 struct TitleButton {

@@ -9,6 +9,7 @@
 
 #include "fuzz_check.h"
 #include "host/command_line.h"
+#include "platform/keyboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kav;

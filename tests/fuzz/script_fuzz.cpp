@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "host/script.h"
+#include "host/headless/script.h"
 #include "platform/errors.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/command_line.h"
+#include "platform/keyboard.h"
 
 namespace kav {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "support/png_reader.h"
 #include "platform/display.h"
 #include "platform/errors.h"

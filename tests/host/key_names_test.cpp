@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/key_names.h"
+#include "host/headless/key_names.h"
 
 namespace kav {
 namespace {

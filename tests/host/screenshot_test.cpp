@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/headless_host.h"
-#include "host/screenshot_folder.h"
-#include "host/window_screenshot.h"
+#include "host/headless/headless_host.h"
+#include "host/window/screenshot_folder.h"
+#include "host/window/window_screenshot.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "support/glyph_reading.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "host/script.h"
+#include "host/headless/script.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/key_names.h"
-#include "host/sdl_keys.h"
+#include "host/headless/key_names.h"
+#include "host/window/sdl_keys.h"
 
 namespace kav {
 namespace {
@@ -26,7 +26,7 @@ TEST(SdlKeys, WindowKeysMatchTheScriptsKeysByPosition) {
     for (const Pair& p : pairs) {
         const SDL_Scancode scancode = SDL_GetScancodeFromName(p.sdl_name);
         ASSERT_NE(scancode, SDL_SCANCODE_UNKNOWN) << p.sdl_name;
-        const std::optional<PcKey> window = pc_key(scancode);
+        const std::optional<PcKey> window = pc_key_of(scancode);
         const std::optional<ScriptKey> script = parse_key_name(p.script_name);
         ASSERT_TRUE(window) << p.sdl_name;
         ASSERT_TRUE(script) << p.script_name;

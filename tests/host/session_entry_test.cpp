@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "host/session_entry.h"
+#include "host/session/session_entry.h"
 
 namespace kav {
 namespace {

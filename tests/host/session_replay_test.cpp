@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/headless_host.h"
-#include "host/session_recorder.h"
+#include "host/headless/headless_host.h"
+#include "host/session/session_recorder.h"
 #include "game/game.h"
 #include "platform/errors.h"
 #include "platform/pc.h"

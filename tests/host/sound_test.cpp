@@ -10,10 +10,10 @@
 #include <sstream>
 #include <vector>
 
-#include "host/headless_host.h"
-#include "host/sound_recorder.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/wav_recorder.h"
 #include "host/tone_renderer.h"
-#include "host/wav_writer.h"
+#include "host/headless/wav_writer.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -133,7 +133,7 @@ TEST(Wav, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
 
 // The recorder writes the sound while the run goes on; what it writes is what rendering the
 // whole run's final tones at its end gives, sample for sample.
-TEST(SoundRecorder, WritingAsTheRunGoesOnGivesTheSameSamplesAsRenderingAtTheEnd) {
+TEST(WavRecorder, WritingAsTheRunGoesOnGivesTheSameSamplesAsRenderingAtTheEnd) {
     struct Event {
         double at;  // the run's clock when it happens
         enum { tone, silence } kind;
@@ -158,7 +158,7 @@ TEST(SoundRecorder, WritingAsTheRunGoesOnGivesTheSameSamplesAsRenderingAtTheEnd)
 
     const std::filesystem::path file = scratch_file("recorder");
     {
-        SoundRecorder recorder(file);
+        WavRecorder recorder(file);
         // The clock stops at every event (a silence comes at the moment it is made) and in steps.
         std::vector<double> moments;
         for (double now = 0; now < run_end; now += 0.013) moments.push_back(now);
@@ -189,7 +189,7 @@ TEST(SoundRecorder, WritingAsTheRunGoesOnGivesTheSameSamplesAsRenderingAtTheEnd)
         std::erase_if(tones, [&](const Final& t) { return t.start >= e.at; });
         for (Final& t : tones) t.end = std::min(t.end, e.at);
     }
-    ToneRenderer renderer(SoundRecorder::sample_rate);
+    ToneRenderer renderer(WavRecorder::sample_rate);
     for (const Final& t : tones) renderer.add_tone(t.hz, renderer.position_of(t.start), renderer.position_of(t.end));
     std::vector<std::int16_t> whole(static_cast<std::size_t>(renderer.position_of(2.3)));
     renderer.render(whole.data(), whole.size());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 #include "host/web/web_keys.h"
 
 namespace kav {
@@ -37,7 +37,7 @@ TEST(WebKeys, PageKeysMatchTheWindowsKeysByPosition) {
         {"Insert", SDL_SCANCODE_INSERT}, {"Delete", SDL_SCANCODE_DELETE},
     };
     for (const Pair& p : pairs) {
-        const std::optional<PcKey> window = pc_key(p.sdl);
+        const std::optional<PcKey> window = pc_key_of(p.sdl);
         const std::optional<KeyEvent> page = browser_key(p.code, "Unidentified", {});
         ASSERT_TRUE(window) << p.code;
         ASSERT_TRUE(page) << p.code;

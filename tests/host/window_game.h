@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/x11_locks.h"
+#include "host/window/x11_locks.h"
 #include "support/png_reader.h"
 #include "support/process.h"
 #include "support/x_session.h"

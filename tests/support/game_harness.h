@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "game/game.h"
 #include "platform/pc.h"
 

@@ -11,7 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include "host/x11_locks.h"
+#include "host/window/x11_locks.h"
 
 namespace kav::testing {
 

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/png_writer.h"
 #include "game/game.h"
 #include "platform/errors.h"

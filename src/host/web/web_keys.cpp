@@ -9,78 +9,59 @@ namespace kav {
 
 namespace {
 
-struct PcKey {
-    std::uint8_t scan = 0;
-    bool keypad = false;
-    // The character the key always gives (Enter, Esc, the keypad's Num Lock digits), or 0 when it
-    // comes from the layout (gives_text) or the key has none.
-    std::uint8_t fixed_character = 0;
-    bool gives_text = false;
-};
-
-struct Entry {
-    std::string_view code;
-    PcKey pc;
-};
-
-constexpr PcKey text_key(std::uint8_t scan) { return {scan, false, 0, true}; }
-constexpr PcKey plain_key(std::uint8_t scan, std::uint8_t character = 0) { return {scan, false, character, false}; }
-constexpr PcKey keypad_key(std::uint8_t scan, std::uint8_t character) { return {scan, true, character, false}; }
-
-// The same positions and scan codes as the window's table, by the names of the UI Events
-// KeyboardEvent code values. The ISO key left of Z is IntlBackslash; the key left of Enter on an
-// ISO keyboard (# on a German one) is reported as Backslash.
-constexpr std::array<Entry, 101> entries{{
-    {"Escape", plain_key(0x01, 27)},
-    {"Digit1", text_key(0x02)}, {"Digit2", text_key(0x03)}, {"Digit3", text_key(0x04)},
-    {"Digit4", text_key(0x05)}, {"Digit5", text_key(0x06)}, {"Digit6", text_key(0x07)},
-    {"Digit7", text_key(0x08)}, {"Digit8", text_key(0x09)}, {"Digit9", text_key(0x0A)},
-    {"Digit0", text_key(0x0B)}, {"Minus", text_key(0x0C)}, {"Equal", text_key(0x0D)},
-    {"Backspace", plain_key(0x0E, 8)}, {"Tab", plain_key(0x0F, 9)},
-    {"KeyQ", text_key(0x10)}, {"KeyW", text_key(0x11)}, {"KeyE", text_key(0x12)},
-    {"KeyR", text_key(0x13)}, {"KeyT", text_key(0x14)}, {"KeyY", text_key(0x15)},
-    {"KeyU", text_key(0x16)}, {"KeyI", text_key(0x17)}, {"KeyO", text_key(0x18)},
-    {"KeyP", text_key(0x19)}, {"BracketLeft", text_key(0x1A)},
-    {"BracketRight", text_key(0x1B)}, {"Enter", plain_key(0x1C, 13)},
-    {"ControlLeft", plain_key(0x1D)}, {"ControlRight", plain_key(0x1D)},
-    {"KeyA", text_key(0x1E)}, {"KeyS", text_key(0x1F)}, {"KeyD", text_key(0x20)},
-    {"KeyF", text_key(0x21)}, {"KeyG", text_key(0x22)}, {"KeyH", text_key(0x23)},
-    {"KeyJ", text_key(0x24)}, {"KeyK", text_key(0x25)}, {"KeyL", text_key(0x26)},
-    {"Semicolon", text_key(0x27)}, {"Quote", text_key(0x28)},
-    {"Backquote", text_key(0x29)}, {"ShiftLeft", plain_key(0x2A)},
-    {"Backslash", text_key(0x2B)}, {"IntlHash", text_key(0x2B)},
-    {"KeyZ", text_key(0x2C)}, {"KeyX", text_key(0x2D)}, {"KeyC", text_key(0x2E)},
-    {"KeyV", text_key(0x2F)}, {"KeyB", text_key(0x30)}, {"KeyN", text_key(0x31)},
-    {"KeyM", text_key(0x32)}, {"Comma", text_key(0x33)}, {"Period", text_key(0x34)},
-    {"Slash", text_key(0x35)}, {"ShiftRight", plain_key(0x36)},
-    {"NumpadMultiply", keypad_key(0x37, '*')},
-    {"AltLeft", plain_key(0x38)}, {"AltRight", plain_key(0x38)},
-    {"Space", text_key(0x39)}, {"CapsLock", plain_key(0x3A)},
-    {"F1", plain_key(0x3B)}, {"F2", plain_key(0x3C)}, {"F3", plain_key(0x3D)},
-    {"F4", plain_key(0x3E)}, {"F5", plain_key(0x3F)}, {"F6", plain_key(0x40)},
-    {"F7", plain_key(0x41)}, {"F8", plain_key(0x42)}, {"F9", plain_key(0x43)},
-    {"F10", plain_key(0x44)}, {"NumLock", plain_key(0x45)},
-    {"ScrollLock", plain_key(0x46)},
-    {"Numpad7", keypad_key(0x47, '7')}, {"Numpad8", keypad_key(0x48, '8')},
-    {"Numpad9", keypad_key(0x49, '9')}, {"NumpadSubtract", keypad_key(0x4A, '-')},
-    {"Numpad4", keypad_key(0x4B, '4')}, {"Numpad5", keypad_key(0x4C, '5')},
-    {"Numpad6", keypad_key(0x4D, '6')}, {"NumpadAdd", keypad_key(0x4E, '+')},
-    {"Numpad1", keypad_key(0x4F, '1')}, {"Numpad2", keypad_key(0x50, '2')},
-    {"Numpad3", keypad_key(0x51, '3')}, {"Numpad0", keypad_key(0x52, '0')},
-    {"NumpadDecimal", keypad_key(0x53, '.')},
-    {"IntlBackslash", text_key(0x56)},
-    {"F11", plain_key(0x57)}, {"F12", plain_key(0x58)},
-    // The grey keys beside the keypad report the keypad's scan codes (without the E0 prefix).
-    {"NumpadEnter", plain_key(0x1C, 13)}, {"NumpadDivide", keypad_key(0x35, '/')},
-    {"Home", plain_key(0x47)}, {"ArrowUp", plain_key(0x48)},
-    {"PageUp", plain_key(0x49)}, {"ArrowLeft", plain_key(0x4B)},
-    {"ArrowRight", plain_key(0x4D)}, {"End", plain_key(0x4F)},
-    {"ArrowDown", plain_key(0x50)}, {"PageDown", plain_key(0x51)},
-    {"Insert", plain_key(0x52)}, {"Delete", plain_key(0x53)},
+// The PC's keys by the names of the UI Events KeyboardEvent code values. The ISO key left of Z
+// is IntlBackslash; the key left of Enter on an ISO keyboard (# on a German one) is reported as
+// Backslash.
+constexpr std::array<BrowserKeyCode, 101> entries{{
+    {"Escape", pc_key::esc},
+    {"Digit1", pc_key::digit_1}, {"Digit2", pc_key::digit_2}, {"Digit3", pc_key::digit_3},
+    {"Digit4", pc_key::digit_4}, {"Digit5", pc_key::digit_5}, {"Digit6", pc_key::digit_6},
+    {"Digit7", pc_key::digit_7}, {"Digit8", pc_key::digit_8}, {"Digit9", pc_key::digit_9},
+    {"Digit0", pc_key::digit_0}, {"Minus", pc_key::minus}, {"Equal", pc_key::equals},
+    {"Backspace", pc_key::backspace}, {"Tab", pc_key::tab},
+    {"KeyQ", pc_key::q}, {"KeyW", pc_key::w}, {"KeyE", pc_key::e},
+    {"KeyR", pc_key::r}, {"KeyT", pc_key::t}, {"KeyY", pc_key::y},
+    {"KeyU", pc_key::u}, {"KeyI", pc_key::i}, {"KeyO", pc_key::o},
+    {"KeyP", pc_key::p}, {"BracketLeft", pc_key::left_bracket},
+    {"BracketRight", pc_key::right_bracket}, {"Enter", pc_key::enter},
+    {"ControlLeft", pc_key::ctrl}, {"ControlRight", pc_key::ctrl},
+    {"KeyA", pc_key::a}, {"KeyS", pc_key::s}, {"KeyD", pc_key::d},
+    {"KeyF", pc_key::f}, {"KeyG", pc_key::g}, {"KeyH", pc_key::h},
+    {"KeyJ", pc_key::j}, {"KeyK", pc_key::k}, {"KeyL", pc_key::l},
+    {"Semicolon", pc_key::semicolon}, {"Quote", pc_key::apostrophe},
+    {"Backquote", pc_key::grave}, {"ShiftLeft", pc_key::left_shift},
+    {"Backslash", pc_key::backslash}, {"IntlHash", pc_key::backslash},
+    {"KeyZ", pc_key::z}, {"KeyX", pc_key::x}, {"KeyC", pc_key::c},
+    {"KeyV", pc_key::v}, {"KeyB", pc_key::b}, {"KeyN", pc_key::n},
+    {"KeyM", pc_key::m}, {"Comma", pc_key::comma}, {"Period", pc_key::period},
+    {"Slash", pc_key::slash}, {"ShiftRight", pc_key::right_shift},
+    {"NumpadMultiply", pc_key::keypad_multiply},
+    {"AltLeft", pc_key::alt}, {"AltRight", pc_key::alt},
+    {"Space", pc_key::space}, {"CapsLock", pc_key::caps_lock},
+    {"F1", pc_key::f1}, {"F2", pc_key::f2}, {"F3", pc_key::f3},
+    {"F4", pc_key::f4}, {"F5", pc_key::f5}, {"F6", pc_key::f6},
+    {"F7", pc_key::f7}, {"F8", pc_key::f8}, {"F9", pc_key::f9},
+    {"F10", pc_key::f10}, {"NumLock", pc_key::num_lock},
+    {"ScrollLock", pc_key::scroll_lock},
+    {"Numpad7", pc_key::keypad_7}, {"Numpad8", pc_key::keypad_8},
+    {"Numpad9", pc_key::keypad_9}, {"NumpadSubtract", pc_key::keypad_minus},
+    {"Numpad4", pc_key::keypad_4}, {"Numpad5", pc_key::keypad_5},
+    {"Numpad6", pc_key::keypad_6}, {"NumpadAdd", pc_key::keypad_plus},
+    {"Numpad1", pc_key::keypad_1}, {"Numpad2", pc_key::keypad_2},
+    {"Numpad3", pc_key::keypad_3}, {"Numpad0", pc_key::keypad_0},
+    {"NumpadDecimal", pc_key::keypad_decimal},
+    {"IntlBackslash", pc_key::iso_backslash},
+    {"F11", pc_key::f11}, {"F12", pc_key::f12},
+    {"NumpadEnter", pc_key::keypad_enter}, {"NumpadDivide", pc_key::keypad_divide},
+    {"Home", pc_key::home}, {"ArrowUp", pc_key::up},
+    {"PageUp", pc_key::page_up}, {"ArrowLeft", pc_key::left},
+    {"ArrowRight", pc_key::right}, {"End", pc_key::end},
+    {"ArrowDown", pc_key::down}, {"PageDown", pc_key::page_down},
+    {"Insert", pc_key::insert}, {"Delete", pc_key::del},
 }};
 
-std::optional<PcKey> pc_key(std::string_view code) {
-    for (const Entry& e : entries) {
+std::optional<PcKey> pc_key_of(std::string_view code) {
+    for (const BrowserKeyCode& e : entries) {
         if (e.code == code) return e.pc;
     }
     return std::nullopt;
@@ -98,8 +79,10 @@ std::uint8_t layout_character(std::string_view key) {
 
 }  // namespace
 
+std::span<const BrowserKeyCode> browser_key_codes() { return entries; }
+
 std::optional<KeyEvent> browser_key(std::string_view code, std::string_view key, const BrowserModifiers& modifiers) {
-    const std::optional<PcKey> pc = pc_key(code);
+    const std::optional<PcKey> pc = pc_key_of(code);
     if (!pc) return std::nullopt;
     KeyEvent event;
     event.scan = pc->scan;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/pc_keys.h"
 
 namespace kav {
 
@@ -17,6 +19,14 @@ struct BrowserModifiers {
     bool alt = false;
     LockState locks;  // getModifierState of CapsLock, NumLock, ScrollLock
 };
+
+struct BrowserKeyCode {
+    std::string_view code;  // KeyboardEvent.code
+    PcKey pc;
+};
+
+// Every KeyboardEvent.code the PC keyboard has, with its PC key.
+std::span<const BrowserKeyCode> browser_key_codes();
 
 // The key press for a keydown event, or nothing for a key the PC keyboard lacks (the Windows
 // keys, media keys, ...).

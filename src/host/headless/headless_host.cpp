@@ -1,0 +1,190 @@
+#include "host/headless/headless_host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <variant>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "host/headless/script.h"
+#include "host/output_files.h"
+#include "host/headless/wav_recorder.h"
+#include "host/utf8_path.h"
+#include "platform/display.h"
+#include "platform/errors.h"
+
+namespace kav {
+
+namespace {
+
+// One frame of a 70 Hz screen, the refresh of the PC's graphics modes.
+constexpr double headless_frame_period = 1.0 / 70.0;
+// After its script has ended a run is expected to end soon; one that keeps waiting this long in
+// virtual time would otherwise never stop.
+constexpr double time_allowed_after_script = 3600.0;
+// A wait without a deadline still lets time pass in steps, so that the platform can end the run.
+constexpr double longest_step = 1.0;
+
+}  // namespace
+
+struct HeadlessHost::Impl {
+    Impl(std::istream& script_stream, HeadlessOptions opts) : script(script_stream), options(std::move(opts)) {}
+
+    ScriptReader script;
+    HeadlessOptions options;
+    HostInput* input = nullptr;
+    const Display* display = nullptr;
+    double now = 0;
+    double wait_end = 0;  // end of the script's pending "wait"
+    bool script_ended = false;
+    double script_end_time = 0;
+    LockState locks;
+    std::optional<WavRecorder> sound;
+    std::string console;
+    bool finished = false;
+    std::vector<std::uint32_t> pixels;
+
+    void write_trace(std::string_view event) {
+        if (options.trace == nullptr) return;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", now);
+        *options.trace << stamp << event << '\n';
+        options.trace->flush();
+        check_trace();
+    }
+
+    // A trace that cannot be written ends the run; the trace is given up, so that the way out
+    // (which traces its exit) does not fail again.
+    void check_trace() {
+        if (options.trace == nullptr || *options.trace) return;
+        options.trace = nullptr;
+        throw FatalError(program_message("cannot write the trace " + options.trace_name));
+    }
+
+    void take_shot(const std::string& name) {
+        if (display == nullptr) throw FatalError(program_message("shot before the screen exists: " + name));
+        const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
+        const std::filesystem::path file = dir / utf8_path(shot_file_name(name));
+        for (const std::filesystem::path& kept : options.files_kept) {
+            if (same_file(file, kept)) {
+                throw FatalError(program_message("the shot " + utf8_name(file) + " would overwrite " + utf8_name(kept)));
+            }
+        }
+        display->render(pixels);
+        write_png(file, display->width(), display->height(), pixels);
+    }
+
+    void deliver(const ScriptKey& key) {
+        locks = locks_after(key, locks);
+        if (input != nullptr) input->key_pressed(key_event(key, locks));
+    }
+
+    // Runs script commands until one gives the program something to react to (a key, the end).
+    // Returns true if wait_until should return to its caller.
+    bool run_next_command() {
+        std::optional<ScriptCommand> command = script.next();
+        if (!command) {
+            script_ended = true;
+            script_end_time = now;
+            if (input != nullptr) input->close_requested();
+            return true;
+        }
+        if (const auto* wait = std::get_if<WaitCommand>(&*command)) {
+            wait_end = now + wait->seconds;
+            return false;
+        }
+        if (const auto* press = std::get_if<PressCommand>(&*command)) {
+            deliver(press->key);
+            // Presses with no wait between them are typed ahead: all of them reach the keyboard
+            // at this instant, before the program takes its next step.
+            while (script.next_is_press()) deliver(std::get<PressCommand>(*script.next()).key);
+            return true;
+        }
+        take_shot(std::get<ShotCommand>(*command).name);
+        return false;
+    }
+
+    void wait_until(double deadline) {
+        if (!(deadline > now)) return;
+        if (script_ended) {
+            if (now - script_end_time > time_allowed_after_script) {
+                throw FatalError(program_message("the script has ended, but the program keeps running"));
+            }
+            now = std::isfinite(deadline) ? deadline : now + longest_step;
+            return;
+        }
+        for (;;) {
+            if (wait_end > now) {
+                now = std::min(deadline, wait_end);
+                if (now >= deadline) return;
+            }
+            if (run_next_command()) return;
+        }
+    }
+
+};
+
+HeadlessHost::HeadlessHost(std::istream& script, HeadlessOptions options)
+    : impl_(std::make_unique<Impl>(script, std::move(options))) {
+    impl_->locks = impl_->options.locks;
+    if (!impl_->options.wav_file.empty()) impl_->sound.emplace(impl_->options.wav_file, impl_->options.wav_limit);
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::attach(HostInput& input, const Display& display) {
+    impl_->input = &input;
+    impl_->display = &display;
+}
+
+double HeadlessHost::now() { return impl_->now; }
+double HeadlessHost::start_time_of_day() { return impl_->options.start_time_of_day; }
+
+// Input comes only with the passing of virtual time, so there is never any waiting here.
+void HeadlessHost::poll() {}
+
+void HeadlessHost::wait_until(double deadline) {
+    impl_->wait_until(deadline);
+    if (impl_->sound) impl_->sound->advance(impl_->now);
+}
+
+void HeadlessHost::screen_changed() {}
+double HeadlessHost::frame_period() { return headless_frame_period; }
+
+void HeadlessHost::speaker_tone(int hz, double start, double end) {
+    if (impl_->sound) impl_->sound->tone(hz, start, end);
+}
+void HeadlessHost::speaker_silence(double at) {
+    if (impl_->sound) impl_->sound->silence(at);
+}
+
+LockState HeadlessHost::locks() { return impl_->locks; }
+void HeadlessHost::set_locks(LockState locks) { impl_->locks = locks; }
+
+void HeadlessHost::console_output(std::string_view utf8) {
+    impl_->console += utf8;
+    std::ostream& out = impl_->options.console != nullptr ? *impl_->options.console : std::cout;
+    out << utf8;
+    out.flush();
+}
+
+void HeadlessHost::trace(std::string_view event) { impl_->write_trace(event); }
+
+void HeadlessHost::finish() {
+    if (impl_->finished) return;
+    impl_->finished = true;
+    if (impl_->options.trace != nullptr) {
+        impl_->options.trace->flush();
+        impl_->check_trace();
+    }
+    if (impl_->sound) impl_->sound->finish(impl_->now);
+}
+
+void HeadlessHost::advance_clock(double time) { impl_->now = std::max(impl_->now, time); }
+void HeadlessHost::take_shot(const std::string& name) { impl_->take_shot(name); }
+
+const std::string& HeadlessHost::console() const { return impl_->console; }
+
+}  // namespace kav

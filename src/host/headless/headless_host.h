@@ -1,0 +1,64 @@
+#pragma once
+// The headless host: virtual time driven by a script of key presses, waits and shots.
+// Same script and options, same run: shots, trace and sound byte for byte.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/driven_host.h"
+
+namespace kav {
+
+struct HeadlessOptions {
+    double start_time_of_day = 12 * 3600.0;     // --start-time
+    std::filesystem::path shots_dir;            // --shots; empty: the current directory
+    std::ostream* trace = nullptr;              // --trace; null: no trace
+    std::string trace_name;                     // the trace's file name, for messages
+    std::filesystem::path wav_file;             // --wav; empty: no sound file
+    std::uint64_t wav_limit = UINT64_MAX;       // most bytes of sound data (tests); else the format's
+    std::vector<std::filesystem::path> files_kept;  // the script and the outputs: no shot overwrites them
+    LockState locks;                            // --locks
+    std::ostream* console = nullptr;            // where the text screen's output goes; null: stdout
+};
+
+class HeadlessHost final : public DrivenHost {
+public:
+    // Reads the script from `script` one command at a time, only when the run needs the next one.
+    HeadlessHost(std::istream& script, HeadlessOptions options);
+    ~HeadlessHost() override;
+
+    void attach(HostInput& input, const Display& display) override;
+    double now() override;
+    double start_time_of_day() override;
+    void poll() override;
+    void wait_until(double deadline) override;
+    void screen_changed() override;
+    double frame_period() override;
+    void speaker_tone(int hz, double start, double end) override;
+    void speaker_silence(double at) override;
+    LockState locks() override;
+    void set_locks(LockState locks) override;
+    void console_output(std::string_view utf8) override;
+    void trace(std::string_view event) override;
+
+    // Flushes the trace and finishes the sound file; called once as the run ends. Throws
+    // FatalError when either cannot be written.
+    void finish();
+    // For a replay, which brings its own clock and input: moves the virtual clock on to `time`
+    // (never back), and writes the screen to the shots folder as NAME.png now.
+    void advance_clock(double time) override;
+    void take_shot(const std::string& name) override;
+    // What console_output has received, for tests.
+    const std::string& console() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kav

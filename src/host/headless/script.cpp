@@ -1,0 +1,129 @@
+#include "host/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/errors.h"
+
+namespace kav {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Splits at blanks. A word that starts with '#' begins a comment, except right after "press",
+// where a lone '#' is the key of that name.
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i == line.size()) break;
+        std::size_t end = i;
+        while (end < line.size() && !is_blank(line[end])) ++end;
+        const std::string_view word = line.substr(i, end - i);
+        const bool key_position = words.size() == 1 && words[0] == "press";
+        if (word[0] == '#' && !(key_position && word == "#")) break;
+        words.push_back(word);
+        i = end;
+    }
+    return words;
+}
+
+// The line as it can be shown on a terminal: printable characters as they are, anything else
+// (control codes, broken UTF-8) as \xNN, and no more than 80 characters of it.
+std::string printable(std::string_view line) {
+    std::string shown;
+    std::size_t pos = 0;
+    for (int count = 0; pos < line.size() && count < 80; ++count) {
+        const std::size_t start = pos;
+        const char32_t c = decode_utf8(line, pos);
+        if (c >= 0x20 && c != 0x7F && c != 0xFFFD) {
+            shown.append(line.substr(start, pos - start));
+            continue;
+        }
+        for (std::size_t i = start; i < pos; ++i) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(line[i]);
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xF];
+        }
+    }
+    if (pos < line.size()) shown += "...";
+    return shown;
+}
+
+[[noreturn]] void bad_line(int line_number, std::string_view line, std::string_view why) {
+    throw FatalError(program_message("script line " + std::to_string(line_number) + ": " + std::string(why) +
+                                     ": " + printable(line)));
+}
+
+std::optional<double> parse_seconds(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                              std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(value) || value < 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number) {
+    const std::vector<std::string_view> words = words_of(line);
+    if (words.empty()) return std::nullopt;
+    const std::string_view command = words[0];
+    if (command != "wait" && command != "press" && command != "shot") {
+        bad_line(line_number, line, "unknown command");
+    }
+    if (words.size() != 2) bad_line(line_number, line, "expected one argument");
+    const std::string_view argument = words[1];
+    if (command == "wait") {
+        const std::optional<double> seconds = parse_seconds(argument);
+        if (!seconds) bad_line(line_number, line, "bad number of seconds");
+        if (*seconds > longest_wait) {
+            bad_line(line_number, line,
+                     "a wait may last at most " + std::to_string(static_cast<long long>(longest_wait)) +
+                         " seconds (7 days)");
+        }
+        return WaitCommand{*seconds};
+    }
+    if (command == "press") {
+        const std::optional<ScriptKey> key = parse_key_name(argument);
+        if (!key) bad_line(line_number, line, "unknown key");
+        return PressCommand{*key};
+    }
+    if (!is_safe_shot_name(argument)) bad_line(line_number, line, "shot name must not contain '/' or start with '.'");
+    return ShotCommand{std::string(argument)};
+}
+
+std::optional<ScriptCommand> ScriptReader::next() {
+    if (!has_read_ahead_) return read_command();
+    has_read_ahead_ = false;
+    return std::exchange(read_ahead_, std::nullopt);
+}
+
+bool ScriptReader::next_is_press() {
+    if (!has_read_ahead_) {
+        read_ahead_ = read_command();
+        has_read_ahead_ = true;
+    }
+    return read_ahead_ && std::holds_alternative<PressCommand>(*read_ahead_);
+}
+
+std::optional<ScriptCommand> ScriptReader::read_command() {
+    std::string line;
+    while (std::getline(in_, line)) {
+        ++line_number_;
+        if (line_number_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (std::optional<ScriptCommand> command = parse_script_line(line, line_number_)) return command;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kav

@@ -1,0 +1,57 @@
+#pragma once
+// One line of a headless script: "wait S", "press KEY", "shot NAME", or nothing (blank, comment).
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/headless/key_names.h"
+#include "host/shot_name.h"
+
+namespace kav {
+
+struct WaitCommand {
+    double seconds = 0;
+    friend bool operator==(const WaitCommand&, const WaitCommand&) = default;
+};
+struct PressCommand {
+    ScriptKey key;
+    friend bool operator==(const PressCommand&, const PressCommand&) = default;
+};
+struct ShotCommand {
+    std::string name;
+    friend bool operator==(const ShotCommand&, const ShotCommand&) = default;
+};
+
+using ScriptCommand = std::variant<WaitCommand, PressCommand, ShotCommand>;
+
+// The longest wait a line may ask for: a week of virtual time, room for runs across midnight
+// and long soaks, while a run stays a matter of seconds of real time.
+inline constexpr double longest_wait = 7 * 24 * 3600.0;
+
+// Parses one line (without its line end). Blank and comment lines give nullopt. A line the
+// script cannot mean throws FatalError naming `line_number` and the line.
+std::optional<ScriptCommand> parse_script_line(std::string_view line, int line_number);
+
+// Reads a script one command at a time, only as far as asked. A UTF-8 byte-order mark at the
+// start (as some editors write) is skipped.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::istream& in) : in_(in) {}
+    // The next command, or nullopt at the end of the script.
+    std::optional<ScriptCommand> next();
+    // Whether the next command is a press: reads one command ahead, which next() then gives.
+    bool next_is_press();
+
+private:
+    std::optional<ScriptCommand> read_command();
+
+    std::istream& in_;
+    int line_number_ = 0;
+    bool has_read_ahead_ = false;
+    std::optional<ScriptCommand> read_ahead_;
+};
+
+}  // namespace kav

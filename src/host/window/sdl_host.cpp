@@ -1,0 +1,345 @@
+#include "host/window/sdl_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "host/window/exit_signals.h"
+#include "host/window/last_resort.h"
+#include "host/window/sdl_audio.h"
+#include "host/window/sdl_keyboard.h"
+#include "host/window/sdl_screen.h"
+#include "host/window/screenshot_folder.h"
+#include "host/window/window_screenshot.h"
+#include "host/window/x11_errors.h"
+#include "host/window/x11_locks.h"
+#include "host/utf8_path.h"
+#include "platform/display.h"
+#include "platform/errors.h"
+
+namespace kav {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double event_check_period = 0.001;
+
+// Video drivers SDL falls back to when there is no screen: they show nothing.
+bool is_invisible_driver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+[[noreturn]] void no_display(const std::string& cause) {
+    throw FatalError(program_message("no display (" + cause +
+                                     "); set DISPLAY, or run headless: kavorimentas --headless --script FILE"));
+}
+
+double local_time_of_day() {
+    const auto wall = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(wall);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double fraction =
+        std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(t)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+    // First of all, so that no signal finds the keyboard taken over and no one to give it back.
+    ExitSignals signals;
+    Clock::time_point start = Clock::now();
+    double start_of_day = local_time_of_day();
+    HostInput* input = nullptr;
+    const Display* display = nullptr;
+    SdlScreen screen;
+    std::optional<SdlAudio> audio;
+    std::unique_ptr<X11Locks> x11;
+    // A connection of its own for giving the keyboard back from a signal handler.
+    std::unique_ptr<X11Locks> x11_last_resort;
+    bool window_kept_going = false;  // a lost connection no longer ends the program at once
+    bool ending = false;             // a close request for a signal or X failure has been made
+    SdlKeyboard keyboard{[this](const KeyEvent& key) { deliver(key); }};
+    LockState locks_at_start;
+    std::optional<LockState> locks_set;  // what the program last set the keyboard to
+    bool dirty = false;
+    double dirty_since = 0.0;  // when the screen first changed after the last present
+    double last_present = -1.0;
+    double last_event_check = -1.0;
+    PresentObserver present_observer;
+    ScreenshotObserver screenshot_observer;
+    double title_notice_until = -1.0;  // the title names the last shot until then
+
+    bool delivered = false;  // something reached the platform since the wait began
+
+    double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    // A signal to end, or a failure of the X server, ends the program as closing the window does.
+    void notice_ways_out() {
+        if (ending || input == nullptr) return;
+        const std::optional<std::string> failure = x11_errors::failure();
+        if (signals.end_requested() == 0 && !failure) return;
+        ending = true;
+        if (failure) std::cerr << *failure << std::endl;
+        delivered = true;
+        input->close_requested();
+    }
+
+    // Once the window has been made and drawn into, a lost connection lets the program go on to
+    // its normal end. While SDL is still making the window, the graphics driver does not
+    // survive that: a loss then ends the program on the spot (see x11_errors.h).
+    void keep_going_when_lost() {
+        if (window_kept_going || !x11) return;
+        if (SDL_Window* window = SDL_GetWindowFromID(screen.window_id())) {
+            x11_errors::keep_going_when_lost(window);
+            window_kept_going = true;
+        }
+    }
+
+    void deliver(const KeyEvent& key) {
+        delivered = true;
+        if (input != nullptr) input->key_pressed(key);
+    }
+
+    void key_down(const SDL_KeyboardEvent& event) {
+        const SDL_Scancode scancode = event.keysym.scancode;
+        const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+        const bool fullscreen_key = scancode == SDL_SCANCODE_F11 ||
+                                    (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER));
+        if (!fullscreen_key) {
+            keyboard.key_down(event);
+            return;
+        }
+        if (event.repeat == 0) screen.toggle_fullscreen();
+        keyboard.drop_next_text();
+    }
+
+    void handle(const SDL_Event& event) {
+        if (event.type == SDL_TEXTINPUT) {
+            keyboard.text_input(event.text.text);
+            return;
+        }
+        keyboard.other_event();
+        switch (event.type) {
+            case SDL_KEYDOWN:
+                // F12, like F11, belongs to the host: the screen shot.
+                if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+                    if (event.key.repeat == 0) screenshot();
+                    break;
+                }
+                key_down(event.key);
+                break;
+            case SDL_QUIT:
+                delivered = true;
+                if (input != nullptr) input->close_requested();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    dirty = true;
+                }
+                // Lock keys pressed while another window had the keyboard are learnt here.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && x11) {
+                    keyboard.set_locks(x11->read());
+                }
+                break;
+            default: break;
+        }
+    }
+
+    void screenshot() {
+        if (display == nullptr) return;
+        try {
+            const std::filesystem::path file = save_screenshot(*display, screenshot_folder(), std::time(nullptr));
+            screen.set_title(("Kavorimentas: saved " + utf8_name(file)).c_str());
+            title_notice_until = now() + 2.0;
+            if (screenshot_observer) screenshot_observer(file);
+        } catch (const FatalError& error) {
+            std::cerr << error.what() << std::endl;
+        }
+    }
+
+    void restore_title() {
+        if (title_notice_until < 0 || now() < title_notice_until) return;
+        title_notice_until = -1.0;
+        screen.set_title("Kavorimentas");
+    }
+
+    void drain_events() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) handle(event);
+        keyboard.flush();
+    }
+
+    // The sound device opens with the window, so that a failure at start (fonts, pictures)
+    // ends with its one message and no sound warning before it.
+    SdlAudio& sound() {
+        if (!audio) audio.emplace(start);
+        return *audio;
+    }
+
+    void present() {
+        if (display == nullptr || x11_errors::connection_lost()) return;
+        sound();
+        screen.present(*display);
+        keep_going_when_lost();
+        dirty = false;
+        last_present = now();
+        if (present_observer) present_observer(last_present);
+    }
+};
+
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+    // Without a runtime folder Wayland cannot be there, and trying it makes libwayland print
+    // its own complaint before ours: leave it out of SDL's search then.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,windows,offscreen");  // each where SDL has it
+    }
+    // SDL's own handlers for SIGINT and SIGTERM would take the place of ours.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Before SDL, which keeps the handlers it finds and puts them back when it quits.
+    x11_errors::catch_failures();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) no_display(std::string("SDL: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "none";
+    if (driver == nullptr || is_invisible_driver(name)) {
+        SDL_Quit();
+        no_display("SDL video driver '" + name + "'");
+    }
+    if (name == "x11" || name == "windows") {  // Windows: the Win32 counterparts (window/win32/)
+        impl_->x11 = X11Locks::open();
+        impl_->x11_last_resort = X11Locks::open();
+        if (impl_->x11) x11_errors::keep_going_when_lost(impl_->x11->connection());
+    }
+    if (impl_->x11) impl_->keyboard.set_lock_source([x11 = impl_->x11.get()] { return x11->read(); });
+    LockState locks;
+    if (impl_->x11) {
+        locks = impl_->x11->read();
+    } else {
+        const SDL_Keymod mod = SDL_GetModState();
+        locks.caps = (mod & KMOD_CAPS) != 0;
+        locks.num = (mod & KMOD_NUM) != 0;
+    }
+    impl_->keyboard.set_locks(locks);
+    impl_->locks_at_start = locks;
+    SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() {
+    // A run that took over the keyboard and ended without giving it back leaves it as it was found.
+    if (impl_->locks_set && *impl_->locks_set != impl_->locks_at_start) set_locks(impl_->locks_at_start);
+    last_resort::disarm();
+    impl_->audio.reset();
+    impl_->x11.reset();
+    if (x11_errors::connection_lost()) {
+        // The window cannot be taken down without its server; the program ends right after.
+        // Kept in a static so that the leak checker sees it held, not lost.
+        [[maybe_unused]] static Impl* abandoned = nullptr;
+        abandoned = impl_.release();
+        return;
+    }
+    impl_.reset();  // the window goes before SDL itself
+    SDL_Quit();
+}
+
+void SdlHost::attach(HostInput& input, const Display& display) {
+    impl_->input = &input;
+    impl_->display = &display;
+}
+
+double SdlHost::now() { return impl_->now(); }
+double SdlHost::start_time_of_day() { return impl_->start_of_day; }
+
+void SdlHost::poll() {
+    // Asking the X server for events is a system call or two: a busy stretch of steps (a line of
+    // text is dozens) asks once a millisecond.
+    const double now = impl_->now();
+    if (impl_->screen.is_open() && now - impl_->last_event_check >= event_check_period) {
+        impl_->drain_events();
+        impl_->last_event_check = now;
+    }
+    impl_->notice_ways_out();
+    impl_->restore_title();
+    // While the program is busy, a picture goes out only once it has been drawing for a whole
+    // refresh without waiting: a short sequence of steps (a stone, a line of text) is shown
+    // complete by the wait that follows it, never half drawn.
+    const double period = impl_->screen.refresh_period();
+    if (impl_->dirty && now - impl_->dirty_since >= period && now - impl_->last_present >= period) impl_->present();
+}
+
+void SdlHost::wait_until(double deadline) {
+    if (impl_->dirty || !impl_->screen.is_open()) impl_->present();
+    impl_->delivered = false;
+    impl_->drain_events();
+    impl_->notice_ways_out();
+    if (impl_->delivered) return;
+    if (impl_->audio) impl_->audio->rest_when_quiet(impl_->now());
+    const double left = deadline - impl_->now();
+    if (!(left > 0)) return;
+    // Sleep in the event queue until something happens or the deadline comes; a wait without
+    // a deadline wakes once a second all the same.
+    const int ms = std::isfinite(left) ? static_cast<int>(std::ceil(std::min(left, 1.0) * 1000.0)) : 1000;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) != 0) {
+        impl_->handle(event);
+        impl_->drain_events();
+    }
+    impl_->notice_ways_out();
+    if (impl_->dirty) impl_->present();
+    impl_->restore_title();
+}
+
+void SdlHost::screen_changed() {
+    if (impl_->dirty) return;
+    impl_->dirty = true;
+    impl_->dirty_since = impl_->now();
+}
+
+double SdlHost::frame_period() { return impl_->screen.refresh_period(); }
+
+void SdlHost::speaker_tone(int hz, double start, double end) { impl_->sound().tone(hz, start, end); }
+void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
+
+LockState SdlHost::locks() { return impl_->keyboard.locks(); }
+
+void SdlHost::set_locks(LockState locks) {
+    if (!impl_->locks_set && impl_->x11_last_resort) {
+        last_resort::arm(impl_->x11_last_resort->raw_write(impl_->locks_at_start));
+    }
+    impl_->locks_set = locks;
+    impl_->keyboard.set_locks(locks);
+    if (impl_->x11) {
+        impl_->x11->write(locks);
+        return;
+    }
+    Uint16 mod = SDL_GetModState() & ~(KMOD_CAPS | KMOD_NUM);
+    if (locks.caps) mod |= KMOD_CAPS;
+    if (locks.num) mod |= KMOD_NUM;
+    SDL_SetModState(static_cast<SDL_Keymod>(mod));
+}
+
+void SdlHost::console_output(std::string_view utf8) {
+    std::cout << utf8;
+    std::cout.flush();
+}
+
+void SdlHost::trace(std::string_view) {}
+
+void SdlHost::set_screenshot_observer(ScreenshotObserver observer) {
+    impl_->screenshot_observer = std::move(observer);
+}
+
+bool SdlHost::failed() const { return x11_errors::failure().has_value(); }
+
+void SdlHost::set_present_observer(PresentObserver observer) { impl_->present_observer = std::move(observer); }
+
+}  // namespace kav

@@ -1,0 +1,218 @@
+#include "host/window/sdl_screen.h"
+
+#include <SDL_syswm.h>
+#ifdef SDL_VIDEO_DRIVER_X11  // an SDL without X11 (the Windows build) has no X server to ask
+#include <X11/Xlib.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/screen_layout.h"
+#include "platform/display.h"
+#include "platform/errors.h"
+
+namespace kav {
+
+namespace {
+
+[[noreturn]] void sdl_failed(const char* what) {
+    throw FatalError(program_message(what + std::string(": ") + SDL_GetError()));
+}
+
+// The largest whole multiple of 640x480 that fits the usable part of the screen, at least 1x.
+void initial_size(int& width, int& height) {
+    SDL_Rect usable{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 960};
+    const int whole = std::max(1, std::min((usable.w * 9 / 10) / 640, (usable.h * 9 / 10) / 480));
+    width = 640 * whole;
+    height = 480 * whole;
+}
+
+// A renderer on OpenGL pays off only with a graphics card behind it. Without one, Mesa's software
+// rasterisers draw every frame with a pass per texture over the whole window on a pool of worker
+// threads, which costs several times what SDL's own software renderer into a shared-memory image
+// costs. An X server without any direct-rendering extension has no card for OpenGL to use.
+bool x_server_renders_directly(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+#ifdef SDL_VIDEO_DRIVER_X11
+    int opcode = 0, event = 0, error = 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
+    }
+#endif
+    return false;
+}
+
+// Mesa's software rasterisers, named as OpenGL reports its renderer.
+bool software_opengl() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int gl_renderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get_string == nullptr) return false;
+    const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
+    if (name == nullptr) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (std::strstr(name, software) != nullptr) return true;
+    }
+    return false;
+}
+
+bool uses_opengl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0;
+}
+
+}  // namespace
+
+SdlScreen::~SdlScreen() {
+    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+    if (intermediate_ != nullptr) SDL_DestroyTexture(intermediate_);
+    if (source_ != nullptr) SDL_DestroyTexture(source_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlScreen::open() {
+    int width = 0, height = 0;
+    initial_size(width, height);
+    window_ = SDL_CreateWindow("Kavorimentas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) sdl_failed("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    create_renderer();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0 &&
+        mode.refresh_rate >= 30) {
+        refresh_period_ = 1.0 / mode.refresh_rate;
+    }
+}
+
+// No vsync: presenting must never block the program's own clock; the host limits itself to one
+// picture a refresh. A renderer the player chose through SDL's own settings is left as SDL picks it.
+void SdlScreen::create_renderer() {
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr ||
+                        SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr;
+    bool software = !chosen && !x_server_renders_directly(window_);
+    if (!software) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_ != nullptr && !chosen && uses_opengl(renderer_) && software_opengl()) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            software = true;
+        }
+    }
+    if (software) {
+        // The window's own image, put to the X server through shared memory, not a texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) sdl_failed("cannot draw into the window");
+}
+
+void SdlScreen::ensure_textures(int width, int height, int repeat_x, int repeat_y, bool whole) {
+    if (source_ == nullptr || width != source_width_ || height != source_height_) {
+        if (source_ != nullptr) SDL_DestroyTexture(source_);
+        source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (source_ == nullptr) sdl_failed("cannot make the screen texture");
+        SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+        source_width_ = width;
+        source_height_ = height;
+    }
+    if (!targets_ || software_ || whole || (repeat_x == 1 && repeat_y == 1)) return;
+    const int iw = width * repeat_x, ih = height * repeat_y;
+    if (intermediate_ == nullptr || iw != intermediate_width_ || ih != intermediate_height_) {
+        if (intermediate_ != nullptr) SDL_DestroyTexture(intermediate_);
+        intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, iw, ih);
+        if (intermediate_ == nullptr) {
+            targets_ = false;  // draw with nearest neighbour only
+            return;
+        }
+        SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
+        intermediate_width_ = iw;
+        intermediate_height_ = ih;
+    }
+}
+
+void SdlScreen::present(const Display& display) {
+    if (window_ == nullptr) open();
+    const int width = display.width(), height = display.height();
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const ScreenLayout layout = screen_layout(out_w, out_h, width, height);
+    ensure_textures(width, height, layout.repeat_x, layout.repeat_y, layout.whole);
+
+    display.render(pixels_);
+    if (software_ && !layout.whole) {
+        present_scaled(layout, width, height);
+        return;
+    }
+    SDL_UpdateTexture(source_, nullptr, pixels_.data(), width * 4);
+
+    const SDL_Rect area{layout.x, layout.y, layout.width, layout.height};
+    // A whole multiple is the source drawn straight, each pixel repeated; any other size goes
+    // through the repeated picture first and is then scaled down smoothly.
+    const bool sharp = !layout.whole && targets_ && intermediate_ != nullptr;
+    // Shrunk below 1x, the source itself is the repeated picture and is scaled down smoothly.
+    const bool shrunk = !layout.whole && targets_ && layout.repeat_x == 1 && layout.repeat_y == 1;
+    SDL_SetTextureScaleMode(source_, shrunk ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (sharp) {
+        SDL_SetRenderTarget(renderer_, intermediate_);
+        SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    // The black bars, where the area leaves any.
+    if (layout.width < out_w || layout.height < out_h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, sharp ? intermediate_ : source_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlScreen::present_scaled(const ScreenLayout& layout, int width, int height) {
+    const int key[6] = {width, height, layout.repeat_x, layout.repeat_y, layout.width, layout.height};
+    if (!scaler_ || !std::equal(std::begin(key), std::end(key), std::begin(scaled_key_))) {
+        scaler_.emplace(width, height, layout.repeat_x, layout.repeat_y, layout.width, layout.height);
+        std::copy(std::begin(key), std::end(key), std::begin(scaled_key_));
+        if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, layout.width,
+                                    layout.height);
+        if (scaled_ == nullptr) sdl_failed("cannot make the screen texture");
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scaled_, nullptr, &out, &pitch) != 0) sdl_failed("cannot fill the screen texture");
+    scaler_->scale(pixels_.data(), static_cast<std::uint32_t*>(out), pitch / 4);
+    SDL_UnlockTexture(scaled_);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    if (layout.width < out_w || layout.height < out_h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    const SDL_Rect area{layout.x, layout.y, layout.width, layout.height};
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlScreen::toggle_fullscreen() {
+    if (window_ == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlScreen::set_title(const char* title) {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
+}
+
+Uint32 SdlScreen::window_id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+
+}  // namespace kav

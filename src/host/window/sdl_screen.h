@@ -1,0 +1,58 @@
+#pragma once
+// The window and its picture: the emulated screen converted to a texture and drawn into a
+// letterboxed 4:3 area, straight when the area is a whole multiple of the screen, with sharp
+// scaling otherwise. Created on first use.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/screen_layout.h"
+#include "host/window/sharp_scaler.h"
+
+namespace kav {
+
+class Display;
+
+class SdlScreen {
+public:
+    SdlScreen() = default;
+    ~SdlScreen();
+    SdlScreen(const SdlScreen&) = delete;
+    SdlScreen& operator=(const SdlScreen&) = delete;
+
+    bool is_open() const { return window_ != nullptr; }
+    // Opens the window if needed, converts `display` and presents it.
+    void present(const Display& display);
+    void toggle_fullscreen();
+    void set_title(const char* title);
+    Uint32 window_id() const;
+    // Seconds between two refreshes of the screen the window is on.
+    double refresh_period() const { return refresh_period_; }
+
+private:
+    void open();
+    void create_renderer();
+    // The repeated picture is made only for an area that is not a whole multiple.
+    void ensure_textures(int width, int height, int repeat_x, int repeat_y, bool whole);
+    // Without a graphics card the sharp scaling is done in one pass here, into `scaled_`.
+    void present_scaled(const ScreenLayout& layout, int width, int height);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* source_ = nullptr;        // the emulated screen, one texel a pixel
+    SDL_Texture* intermediate_ = nullptr;  // each pixel repeated to a whole multiple
+    int source_width_ = 0, source_height_ = 0;
+    int intermediate_width_ = 0, intermediate_height_ = 0;
+    bool targets_ = false;                 // the renderer can draw into textures
+    bool software_ = false;                // the renderer draws on the processor
+    SDL_Texture* scaled_ = nullptr;        // the area, scaled on the processor
+    std::optional<SharpScaler> scaler_;
+    int scaled_key_[6] = {};
+    double refresh_period_ = 1.0 / 60.0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace kav

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The Windows build's test, under Wine on this machine: builds both packages (tools/build-windows.sh)
+# and the Linux game, then checks, each a case of its own:
+#   headless   the Windows game, unpacked from the zip into a read-only folder whose path has an
+#              umlaut and a space, plays the fixed scripts (tests/web/walk.txt, tests/windows/*.txt)
+#              with the same shots, trace, sound file, output and status as the Linux game
+#   window     a window under Xvfb takes keys from xdotool through a match to its result, and
+#              Alt+E ends it with the closing notice and status 0 (its recording, replayed by the
+#              Linux game, shows the result screen last)
+#   installer  setup.exe /S installs into a fresh Wine prefix, the installed game plays to the
+#              title shot, the uninstaller leaves no file of it
+# Prints "windows: N passed, N failed"; fails if any failed.
+#   tools/test-windows.sh [--no-install]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+if [ "${1:-}" != "--no-install" ]; then
+  bash tools/install-deps.sh --windows
+  bash tools/install-deps.sh --test
+fi
+jobs=${JOBS:-$(nproc)}
+# Nothing but the window case shows anything, and that on an X server of its own.
+unset DISPLAY WAYLAND_DISPLAY
+version=$(sed -n 's/^project(kavorimentas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+JOBS=$jobs bash tools/build-windows.sh --no-install
+cmake -S . -B build >/dev/null
+cmake --build build -j "$jobs" --target kavorimentas pictures
+linux=$root/build/kavorimentas
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wineserver -k 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A Wine prefix of the test's own, made once (about 10 s), with no Wine messages in the output.
+# Without a sound card Wine's sound drivers only complain, and the game plays silently without
+# them; Wine's menu builder would copy the Start menu entry into this machine's own menus.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,winemenubuilder.exe=d"
+wineboot -i > "$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
+wineserver -w
+user_dir=$(ls -d "$WINEPREFIX/drive_c/users/"*/ | grep -v '/Public/$' | head -1)
+
+passed=0
+failed=0
+check() {  # NAME RESULT
+  if [ "$2" = ok ]; then
+    passed=$((passed + 1)); echo "windows: $1 ... ok"
+  else
+    failed=$((failed + 1)); echo "windows: $1 ... FAILED: $2"
+  fi
+}
+
+# One run of a script by both games; everything they write must be the same bytes.
+same_run() {  # SCRIPT
+  local script=$1 name out status
+  name=$(basename "$script" .txt)
+  out=$work/runs/$name
+  mkdir -p "$out/linux" "$out/windows"
+  cp "$script" "$work/runs/$name.txt"
+  status=0
+  (cd "$work/runs" && "$linux" --headless --script "$name.txt" --shots "$name/linux" \
+     --trace "$name/linux/trace.txt" --wav "$name/linux/sound.wav" > "$name/linux/stdout" 2>&1) || status=$?
+  echo "$status" > "$out/linux/status"
+  status=0
+  (cd "$work/runs" && wine "$game" --headless --script "$name.txt" --shots "$name/windows" \
+     --trace "$name/windows/trace.txt" --wav "$name/windows/sound.wav" > "$name/windows/stdout" 2>&1) || status=$?
+  echo "$status" > "$out/windows/status"
+  if [ "$(ls "$out/linux" | wc -l)" -lt 5 ]; then
+    echo "the Linux run made no shot"
+  elif diff -r "$out/linux" "$out/windows" > "$out/diff" 2>&1; then
+    echo ok
+  else
+    head -5 "$out/diff"
+  fi
+}
+
+# The zip, unpacked where a path has an umlaut and a space, and made read-only.
+portable="$work/Spiele für Jörg"
+mkdir -p "$portable"
+unzip -q "build-windows/kavorimentas-$version-win64.zip" -d "$portable"
+chmod -R a-w "$portable"
+game="$portable/kavorimentas/kavorimentas.exe"
+mkdir -p "$work/runs"
+for script in tests/web/walk.txt tests/windows/*.txt; do
+  check "headless $(basename "$script") from the zip is the Linux run" "$(same_run "$script")"
+done
+
+# The window: keys from xdotool through a match, then Alt+E.
+window_case() {
+  local display window status=0 keys
+  # A free display number, as the server itself finds one.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  display=:$(head -1 "$work/display")
+  (cd "$work" && DISPLAY=$display wine "$game" --record window.rec > window.out 2>&1; echo $? > window.status) &
+  local game_pid=$!
+  window=
+  for _ in $(seq 150); do
+    window=$(DISPLAY=$display xdotool search --name 'Kavorimentas' 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.2
+  done
+  if [ -z "$window" ]; then kill "$game_pid" 2>/dev/null; echo "no window: $(tail -2 "$work/window.out" "$work/xvfb.log")"; return; fi
+  type_keys() {  # DELAY KEY...
+    local delay=$1; shift
+    for key in "$@"; do
+      DISPLAY=$display xdotool key --clearmodifiers "$key" 2>/dev/null
+      sleep "$delay"
+    done
+  }
+  sleep 2
+  # No window manager: the window is given the keyboard directly.
+  DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null
+  type_keys 0.3 Right Right Return
+  sleep 2
+  type_keys 3 a 3
+  sleep 1
+  for _ in 1 2 3 4; do type_keys 1.2 1 2 3 4 5 6 7 8 9; done
+  sleep 6
+  type_keys 1 alt+e
+  for _ in $(seq 100); do [ -f "$work/window.status" ] && break; sleep 0.2; done
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  if [ ! -f "$work/window.status" ]; then kill "$game_pid" 2>/dev/null; echo "the game did not end"; return; fi
+  status=$(cat "$work/window.status")
+  if [ "$status" != 0 ]; then echo "status $status: $(head -3 "$work/window.out")"; return; fi
+  if ! grep -q "Unsere aktuelle Freeware" "$work/window.out"; then echo "no closing notice"; return; fi
+  # The recording's last screen is the result with the question; its two text lines are the
+  # same for any result but their first one, so the question's line is compared.
+  mkdir -p "$work/replay"
+  if ! "$linux" --headless --replay "$work/window.rec" --shots "$work/replay" > "$work/replay.out" 2>&1; then
+    echo "the recording does not replay: $(tail -2 "$work/replay.out")"; return
+  fi
+  keys=$(grep -c '^key' "$work/window.rec" || true)
+  if ! cmp -s <(convert "$work/replay/final.png" -crop 640x24+0+408 +repage rgb:-) \
+              <(convert "$work/runs/match/linux/result.png" -crop 640x24+0+408 +repage rgb:-); then
+    echo "the last screen of the window ($keys keys) is not the result's question"; return
+  fi
+  echo ok
+}
+check "window under Wine and Xvfb plays a match by keys to its result, Alt+E ends it" "$(window_case)"
+
+# The installer, silently, for the prefix's user; then the installed game; then the uninstaller.
+installer_case() {
+  local installed="$user_dir/AppData/Local/Programs/Kavorimentas" menu
+  menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kavorimentas.lnk"
+  wine "build-windows/kavorimentas-$version-setup.exe" /S > "$work/setup.out" 2>&1 || { echo "setup failed"; return; }
+  wineserver -w
+  [ -f "$installed/kavorimentas.exe" ] || { echo "nothing installed in $installed"; return; }
+  [ -f "$installed/fonts/default8x16.psf.gz" ] || { echo "no fonts installed"; return; }
+  [ -f "$menu" ] || { echo "no Start menu entry"; return; }
+  mkdir -p "$work/installed"
+  printf 'wait 1\nshot title\n' > "$work/installed/title.txt"
+  (cd "$work/installed" && wine "$installed/kavorimentas.exe" --headless --script title.txt > out 2>&1) \
+    || { echo "the installed game failed: $(head -2 "$work/installed/out")"; return; }
+  cmp -s "$work/installed/title.png" "$work/runs/walk/linux/title-first.png" \
+    || { echo "the installed game's title shot is not the Linux one"; return; }
+  wine "$installed/uninstall.exe" /S > "$work/uninstall.out" 2>&1 || { echo "uninstall failed"; return; }
+  wineserver -w
+  if [ -e "$installed" ] || [ -e "$menu" ]; then
+    echo "the uninstaller left: $(find "$installed" "$menu" 2>/dev/null | head -3 | tr '\n' ' ')"; return
+  fi
+  if grep -qi 'kavorimentas' "$WINEPREFIX/user.reg"; then echo "the uninstaller left registry keys"; return; fi
+  echo ok
+}
+check "installer installs silently, the installed game plays, the uninstaller leaves nothing" "$(installer_case)"
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
