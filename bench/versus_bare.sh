@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every figure of the window host against a bare SDL2 program, both measured from outside under
-# one virtual X server, in one run (about four minutes). Prints figures; judges nothing.
+# one virtual X server, in one run (about five minutes). Prints figures; judges nothing.
 #   bench/versus_bare.sh [build folder] [key-to-frame samples]
 # The sound goes to SDL's disk driver. It sleeps a whole number of milliseconds per buffer:
 # its default, 10 ms for the 10.7 ms of a 512-frame buffer, would take sound 7 % faster than

@@ -5,6 +5,8 @@
 #   tools/build-web.sh --serve    build it and serve it on http://127.0.0.1:8000/ (PORT=... for another)
 # Needs Debian's emscripten and console fonts: bash tools/install-deps.sh --web
 set -euo pipefail
+# On a failure, say which step it was.
+trap 'echo "build-web.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 serve=no
 for argument in "$@"; do
@@ -22,7 +24,12 @@ fi
 # Debian's JavaScript modules (acorn and the like).
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKAVORIMENTAS_TESTS=OFF >/dev/null
+# emcmake names its configure command on stderr: shown only when the configure fails.
+if ! configure=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKAVORIMENTAS_TESTS=OFF 2>&1); then
+  echo "$configure" >&2
+  echo "build-web: the configure failed (above)" >&2
+  exit 1
+fi
 cmake --build build-web -j "${JOBS:-4}"
 echo "build-web: the page is in build-web/page/"
 

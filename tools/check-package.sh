@@ -5,6 +5,8 @@
 # folder of its own, far from the build.
 # Usage: tools/check-package.sh   (about half a minute on 2 cores, most of it the build)
 set -euo pipefail
+# On a failure, say which step it was.
+trap 'echo "check-package.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 bash tools/build-package.sh
 version=$(dpkg-parsechangelog -S Version)

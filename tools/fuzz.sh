@@ -6,6 +6,8 @@
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
 # Without clang or libFuzzer it says so and does nothing.
 set -euo pipefail
+# On a failure, say which step it was.
+trap 'echo "fuzz.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 shift || true

@@ -1,45 +1,92 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and run.
-# With --test it also installs what the test suite needs (X server, xdotool, ImageMagick, the X
-# test extension's library, clang with libFuzzer, and for the browser test emscripten and
-# chromium) and what the package checks need; with --package what building the Debian package
-# needs; with --web what the web page needs to be built (emscripten) and tested (chromium).
+# Installs the Debian packages the game needs to build and run, by name.
+#   tools/install-deps.sh [--test] [--windows] [--package] [--web]
+# Without an option: what the game needs (tools/play.sh). With --test also what the test suite
+# needs (X server, xdotool, ImageMagick, the X test extension's library, clang with libFuzzer),
+# what the package checks need, what the browser test needs and what the Windows build and its
+# test under Wine need (tools/test.sh); with --windows only the last (MinGW-w64, Wine, NSIS);
+# with --package what building the Debian package needs; with --web what the web page needs to
+# be built (emscripten) and tested (chromium, Node.js and npm for playwright-core).
 # Only packages that are missing are installed, so once everything is there this asks for no
 # password and takes a moment. Runs apt as root, or through sudo when the user is not root.
+# On any failure it says in one line what failed and what to do, and ends with status 1.
 set -euo pipefail
 
-run_as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libx11-dev
-  console-data
-)
-package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
-web_packages=(emscripten chromium)
+# The groups of packages. A package belongs to the group of the command that needs it; an
+# option adds its groups to the game's.
+game=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data)
 test_tools=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev
   clang libclang-rt-14-dev)  # clang's libFuzzer, for tools/fuzz.sh
+package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
+web_tools=(emscripten chromium nodejs npm)
 # The Windows build (tools/build-windows.sh) and its test under Wine.
-windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+windows_tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev wine wine64 nsis zip unzip)
-case "${1:-}" in
-  --test) packages+=("${test_tools[@]}" "${package_tools[@]}" "${web_packages[@]}" "${windows_packages[@]}") ;;
-  --windows) packages+=("${windows_packages[@]}") ;;
-  --package) packages+=("${package_tools[@]}") ;;
-  --web) packages+=("${web_packages[@]}") ;;
-esac
 
-# One dpkg query for all of them; a package dpkg has never heard of prints no line.
-installed=" $(dpkg-query -W -f='${db:Status-Status}:${Package} ' "${packages[@]}" 2> /dev/null \
-  | tr ' ' '\n' | sed -n 's/^installed://p' | tr '\n' ' ') "
-missing=()
-for package in "${packages[@]}"; do
-  if [[ "$installed" != *" $package "* ]]; then missing+=("$package"); fi
+fail() {
+  echo "install-deps: $*" >&2
+  exit 1
+}
+
+wanted=("${game[@]}")
+for option in "$@"; do
+  case "$option" in
+    --test) wanted+=("${test_tools[@]}" "${package_tools[@]}" "${web_tools[@]}" "${windows_tools[@]}") ;;
+    --windows) wanted+=("${windows_tools[@]}") ;;
+    --package) wanted+=("${package_tools[@]}") ;;
+    --web) wanted+=("${web_tools[@]}") ;;
+    *) echo "usage: tools/install-deps.sh [--test] [--windows] [--package] [--web]" >&2; exit 2 ;;
+  esac
 done
+
+# One query for every package dpkg knows, which (unlike a query by name) does not fail on a
+# name that is not installed. A package is there when it is installed or when an installed
+# package provides it: a Node.js from elsewhere that brings its own npm, say.
+present_packages() {
+  local listing
+  listing=$(dpkg-query -W -f='${db:Status-Status} ${Package} ${Provides}\n') ||
+    fail "dpkg-query failed: this script installs Debian packages (Debian 12)"
+  # "installed NAME A (= 1), B" -> " NAME A B "
+  listing=$(sed -n 's/^installed //p' <<< "$listing" | sed 's/([^)]*)//g; s/,/ /g')
+  echo " $(tr -s ' \n' '  ' <<< "$listing") "
+}
+
+missing_packages() {
+  local present package
+  present=$(present_packages)
+  missing=()
+  for package in "${wanted[@]}"; do
+    if [[ "$present" != *" $package "* && " ${missing[*]} " != *" $package "* ]]; then
+      missing+=("$package")
+    fi
+  done
+}
+
+missing_packages
 if [ "${#missing[@]}" -eq 0 ]; then exit 0; fi
 
-echo "Installing: ${missing[*]}"
-run_as_root env DEBIAN_FRONTEND=noninteractive apt-get update
-run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+by_hand="su -c 'apt-get update && apt-get install -y ${missing[*]}'"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo > /dev/null; then
+  as_root=(sudo)
+else
+  fail "installing ${missing[*]} needs root, and sudo is not installed: run this as root, or install them with $by_hand and run it again"
+fi
+apt_get() {
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600 "$@"
+}
+if [ "${#as_root[@]}" -gt 0 ]; then
+  advice="if you may not use sudo, run this as root or install them with $by_hand"
+else
+  advice="check the network and the package sources (/etc/apt/sources.list, /etc/apt/sources.list.d)"
+fi
+
+echo "install-deps: installing ${missing[*]}"
+apt_get update || fail "${as_root[*]}${as_root:+ }apt-get update failed (see above), nothing was installed: $advice"
+apt_get install -y --no-install-recommends "${missing[@]}" ||
+  fail "${as_root[*]}${as_root:+ }apt-get install failed (see above) for: ${missing[*]}; $advice"
+missing_packages
+if [ "${#missing[@]}" -gt 0 ]; then
+  fail "apt-get ended without installing: ${missing[*]}"
+fi

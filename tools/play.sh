@@ -2,6 +2,8 @@
 # Installs what the game needs (only what is missing), builds it and starts it in a window.
 # Once everything is installed and built, a start asks for no password and takes a moment.
 set -euo pipefail
+# On a failure, say which step it was.
+trap 'echo "play.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 # Configured once; later starts only bring the build up to date (tools/test.sh may have

@@ -3,6 +3,8 @@
 #   bash tools/soak.sh [BUILD_DIR] [RUNS] [KEYS_PER_RUN]
 # In a sanitizer build the runs are checked by AddressSanitizer and LeakSanitizer too.
 set -euo pipefail
+# On a failure, say which step it was.
+trap 'echo "soak.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-1000}

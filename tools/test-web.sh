@@ -4,6 +4,8 @@
 # playwright-core from npm (tests/web/). Prints "web: N passed, N failed"; fails if any failed.
 #   tools/test-web.sh [--no-install]
 set -euo pipefail
+# On a failure, say which step it was.
+trap 'echo "test-web.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != "--no-install" ]; then
   bash tools/install-deps.sh --web

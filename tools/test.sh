@@ -2,6 +2,8 @@
 # Installs what the game and its tests need, builds everything and runs every test:
 # once in a plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
+# On a failure, say which step it was.
+trap 'echo "test.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --test
 jobs=$(nproc)

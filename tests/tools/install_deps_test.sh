@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# tools/install-deps.sh against stand-ins for dpkg-query, apt-get, sudo and id, first on PATH.
+# They record each call in a log and keep the "installed" packages in a file, so that each
+# case checks which apt calls the script made, with which names, and what it said.
+#   bash tests/tools/install_deps_test.sh
+set -uo pipefail
+script="$(cd "$(dirname "$0")/../.." && pwd)/tools/install-deps.sh"
+bash=$(command -v bash)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The real tools the script uses beside the stand-ins; sudo is not among them, so that a case
+# can leave sudo out of PATH whether or not this machine has one.
+mkdir -p "$work/tools" "$work/fakes" "$work/sudo"
+for tool in env sed tr cat; do ln -s "$(command -v "$tool")" "$work/tools/$tool"; done
+
+# dpkg-query -W: one line per package in $STATE/installed ("NAME PROVIDES..." or "STATUS NAME"
+# for a package known but not installed); asked for names, it fails as the real one does when
+# it knows one of them not.
+cat > "$work/fakes/dpkg-query" <<'FAKE'
+#!/bin/bash
+printf '%s\n' "dpkg-query $*" >> "$STATE/log"
+lines=()
+while read -r first rest; do
+  case "$first" in
+    not-installed|config-files|half-installed) lines+=("$first $rest") ;;
+    *) lines+=("installed $first $rest") ;;
+  esac
+done < "$STATE/installed"
+names=()
+for argument; do [[ "$argument" == -* ]] || names+=("$argument"); done
+[ "${#names[@]}" -gt 0 ] || { printf '%s\n' "${lines[@]}"; exit 0; }
+status=0
+for name in "${names[@]}"; do
+  found=no
+  for line in "${lines[@]}"; do
+    read -r _ package _ <<< "$line"
+    if [ "$package" = "$name" ]; then echo "$line"; found=yes; fi
+  done
+  if [ "$found" = no ]; then echo "dpkg-query: no packages found matching $name" >&2; status=1; fi
+done
+exit "$status"
+FAKE
+# apt-get: records the call (and whether it runs as root); "install" adds the names it was
+# given to the installed ones; fails where $STATE/fail names the verb.
+cat > "$work/fakes/apt-get" <<'FAKE'
+#!/bin/sh
+printf '%s\n' "apt-get uid=${FAKE_UID:-0} $*" >> "$STATE/log"
+verb=
+for argument; do
+  case "$argument" in
+    -o) skip=yes; continue ;;
+    -*) ;;
+    *) if [ -n "${skip:-}" ]; then skip=; continue; fi
+       if [ -z "$verb" ]; then verb=$argument; [ "$verb" = "$(cat "$STATE/fail" 2>/dev/null)" ] && exit 100
+       elif [ "$verb" = install ] && [ ! -e "$STATE/forget" ]; then echo "$argument" >> "$STATE/installed"; fi ;;
+  esac
+  skip=
+done
+exit 0
+FAKE
+cat > "$work/fakes/id" <<'FAKE'
+#!/bin/sh
+[ "$1" = -u ] && echo "${FAKE_UID:-0}"
+FAKE
+cat > "$work/sudo/sudo" <<'FAKE'
+#!/bin/sh
+printf '%s\n' "sudo $*" >> "$STATE/log"
+FAKE_UID=0 exec "$@"
+FAKE
+chmod +x "$work/fakes/"* "$work/sudo/sudo"
+
+failures=0
+case_number=0
+# prepare NAME INSTALLED_LINES: a fresh state for a case; then perhaps fail_on VERB or forget;
+# then run UID sudo|none ARGS...
+prepare() {
+  current=$1
+  case_number=$((case_number + 1))
+  export STATE="$work/case$case_number"
+  mkdir -p "$STATE"
+  : > "$STATE/installed"
+  if [ -n "$2" ]; then printf '%s\n' "$2" > "$STATE/installed"; fi
+  : > "$STATE/log"
+}
+fail_on() { echo "$1" > "$STATE/fail"; }
+forget() { touch "$STATE/forget"; }
+run() {
+  local uid=$1 with_sudo=$2
+  shift 2
+  local path="$work/fakes:$work/tools"
+  if [ "$with_sudo" = sudo ]; then path="$work/sudo:$path"; fi
+  output=$(PATH="$path" FAKE_UID=$uid "$bash" "$script" "$@" 2>&1)
+  status=$?
+}
+expect() {
+  if ! eval "$1"; then
+    echo "FAIL $current: $2"
+    echo "  status $status, output: $output"
+    echo "  calls: $(tr '\n' ';' < "$STATE/log")"
+    failures=$((failures + 1))
+  fi
+}
+calls() { grep -c "^$1" "$STATE/log"; }
+# The names of the one install call, sorted.
+installed_names() {
+  sed -n 's/^apt-get uid=[0-9]* .* install -y --no-install-recommends //p' "$STATE/log" | tr ' ' '\n' | sort | tr '\n' ' '
+}
+sorted() { printf '%s\n' "$@" | sort | tr '\n' ' '; }
+
+game=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data)
+web=(emscripten chromium nodejs npm)
+
+# Nothing installed: one update, then one install of exactly the game's packages.
+prepare "nothing installed" ""
+run 0 sudo
+expect '[ $status -eq 0 ]' "status 0"
+expect '[ $(calls "apt-get uid=0 -q -o DPkg::Lock::Timeout=600 update") -eq 1 ]' "one apt-get update"
+expect '[ $(calls "apt-get .* install") -eq 1 ]' "one apt-get install"
+expect '[ "$(installed_names)" = "$(sorted "${game[@]}")" ]' "installs exactly the game's packages"
+expect '[ "$(sed -n 1p "$STATE/log" | cut -c1-10)" = dpkg-query ] && grep -q "update" <(sed -n 2p "$STATE/log")' "the query first, then the update"
+expect '[ $(calls sudo) -eq 0 ]' "root needs no sudo"
+
+# --test asks for every group, each name once, whatever groups share.
+prepare "--test from nothing" ""
+run 0 sudo --test
+expect '[ $status -eq 0 ]' "status 0"
+expect '[ "$(installed_names | wc -w)" -eq "$(installed_names | tr " " "\n" | sort -u | grep -c .)" ]' "each name once"
+for name in "${game[@]}" "${web[@]}" libgtest-dev xvfb lintian; do
+  expect '[[ " $(installed_names) " == *" '"$name"' "* ]]' "--test installs $name"
+done
+
+# Some installed: only the missing ones. A package that an installed one provides counts as
+# there (nodejs from elsewhere bringing npm); one known to dpkg but not installed does not.
+prepare "some installed" "$(printf '%s\n' cmake pkg-config 'nodejs nodejs-doc, npm (= 10.1)' 'config-files chromium' 'not-installed zlib1g-dev')"
+run 0 sudo --web
+expect '[ $status -eq 0 ]' "status 0"
+expect '[ "$(installed_names)" = "$(sorted build-essential libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data emscripten chromium)" ]' "installs only the missing ones"
+
+# Everything installed: no apt call at all, nothing said.
+prepare "all installed" "$(printf '%s\n' "${game[@]}")"
+run 1000 sudo
+expect '[ $status -eq 0 ]' "status 0"
+expect '[ $(calls apt-get) -eq 0 ] && [ $(calls sudo) -eq 0 ]' "no apt call, no sudo"
+expect '[ -z "$output" ]' "says nothing"
+
+# Not root: apt through sudo, both calls.
+prepare "not root" "$(printf '%s\n' "${game[@]:1}")"
+run 1000 sudo
+expect '[ $status -eq 0 ]' "status 0"
+expect '[ $(calls "sudo env DEBIAN_FRONTEND=noninteractive apt-get") -eq 2 ] && [ $(calls "apt-get uid=0") -eq 2 ]' "update and install through sudo"
+expect '[ "$(installed_names)" = "build-essential " ]' "installs the missing one"
+
+# Not root and no sudo: no apt call, one line that says to run as root or with su -c.
+prepare "not root, no sudo" ""
+run 1000 none
+expect '[ $status -ne 0 ]' "status non-zero"
+expect '[ $(calls apt-get) -eq 0 ]' "no apt call"
+expect '[ "$(wc -l <<< "$output")" -eq 1 ] && [[ "$output" == *"as root"* && "$output" == *"su -c '"'"'apt-get update && apt-get install -y build-essential"* ]]' "one line: as root, or su -c"
+
+# apt fails: a clear line naming the step (and the packages), status non-zero, and no install
+# after a failed update.
+prepare "update fails" ""
+fail_on update
+run 0 sudo
+expect '[ $status -ne 0 ]' "status non-zero"
+expect '[ $(calls "apt-get .* install") -eq 0 ]' "no install after a failed update"
+expect '[[ "$(tail -n 1 <<< "$output")" == "install-deps: apt-get update failed"*"nothing was installed"* ]]' "says the update failed"
+
+prepare "install fails through sudo" "$(printf '%s\n' "${game[@]:2}")"
+fail_on install
+run 1000 sudo
+expect '[ $status -ne 0 ]' "status non-zero"
+expect '[[ "$(tail -n 1 <<< "$output")" == "install-deps: sudo apt-get install failed"*"build-essential cmake;"*"may not use sudo"*"su -c"* ]]' "names the packages and what to do"
+
+# apt says it installed them, but they are still missing.
+prepare "apt forgets" ""
+forget
+run 0 sudo
+expect '[ $status -ne 0 ] && [[ "$output" == *"apt-get ended without installing: build-essential"* ]]' "names what is still missing"
+
+prepare "unknown option" ""
+run 0 sudo --everything
+expect '[ $status -eq 2 ] && [[ "$output" == usage:* ]] && [ $(calls apt-get) -eq 0 ]' "usage, status 2, no apt call"
+
+if [ "$failures" -eq 0 ]; then
+  echo "install-deps: $case_number cases passed"
+else
+  echo "install-deps: $failures checks failed"
+  exit 1
+fi
