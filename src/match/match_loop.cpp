@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "game/prompts.h"
 #include "game/side_labels.h"
+#include "screens/pointer_map.h"
 #include "platform/cp437.h"
 
 namespace kav {
@@ -66,10 +67,12 @@ void Game::play_match() {
         state.next_starter = 0;
         state.game_over = 0;
         show_scoreboard();
+        pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == 1, GamePrompt::none));
         ask_level_and_games();
         if (state.key_grid_shown == 0) {
             draw_key_grid();
             state.key_grid_shown = 1;
+            pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::none));
         }
 
         do {
@@ -80,6 +83,7 @@ void Game::play_match() {
         pause_seconds(1);
         pc.locate(27, 7);
         type_text(play_again, 11);
+        pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::play_again));
 
         // Keys typed during the result screen count here: nothing is discarded first.
         KeyText answer;
@@ -87,6 +91,7 @@ void Game::play_match() {
             answer = upper_case(wait_for_key(pc));
         } while (answer != "J" && answer != "N");
 
+        pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::none));
         confirm_answer(*this, 27, 7, play_again);
         pc.locate(27, 7);
         pc.print_text(row_blanks);

@@ -42,6 +42,9 @@ struct KeyEvent {
 class HostInput {
 public:
     virtual void key_pressed(const KeyEvent& key) = 0;
+    // A click or tap on the screen at pixel (x, y) of the current mode (0,0 at the top left;
+    // the host maps its own window or page coordinates to the screen's pixels).
+    virtual void pointer_pressed(int x, int y) = 0;
     virtual void close_requested() = 0;  // the window was closed, or the script ended
 
 protected:

@@ -45,6 +45,10 @@ struct Pc::Impl final : HostInput {
         if (const std::optional<int> hot_key = keyboard.press(key)) handlers.make_due(hot_key_handler(*hot_key));
     }
 
+    void pointer_pressed(int x, int y) override {
+        for (const KeyText& key : keys_at(pointer_targets, x, y)) keyboard.type(key);
+    }
+
     void close_requested() override {
         if (!handlers.is_due(close_handler)) handlers.make_due(close_handler);
     }
@@ -83,6 +87,7 @@ struct Pc::Impl final : HostInput {
     std::unique_ptr<RandomSource> random;
     std::vector<std::filesystem::path> picture_path;
     std::uint64_t last_generation;
+    std::vector<PointerTarget> pointer_targets;
 };
 
 Pc::Pc(Host& host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
@@ -98,6 +103,7 @@ Pc::~Pc() {
 void Pc::set_screen_mode(ScreenMode mode) {
     impl_->begin_step();
     impl_->display.set_screen_mode(mode);
+    impl_->pointer_targets.clear();
     impl_->host.trace(std::string("mode ") + mode_name(mode));
     impl_->notice_screen();
 }
@@ -269,6 +275,8 @@ void Pc::set_key_flags(std::uint8_t flags) {
     impl_->host.set_locks(locks_of(flags));
     impl_->host.trace("locks " + lock_list(flags));
 }
+
+void Pc::set_pointer_targets(std::vector<PointerTarget> targets) { impl_->pointer_targets = std::move(targets); }
 
 void Pc::on_close_request(Handler handler) {
     impl_->begin_step();

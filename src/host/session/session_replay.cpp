@@ -90,7 +90,7 @@ SessionReplay::SessionReplay(Recording recording, DrivenHost& outputs, ReplayOpt
     : recording_(std::move(recording)), outputs_(outputs), options_(std::move(options)), last_input_(no_entry) {
     for (std::size_t i = 0; i < recording_.entries.size(); ++i) {
         const Kind kind = recording_.entries[i].kind;
-        if (kind == Kind::key || kind == Kind::close) last_input_ = i;
+        if (kind == Kind::key || kind == Kind::click || kind == Kind::close) last_input_ = i;
     }
     points_taken_.assign(options_.shot_points.size(), false);
     if (!recording_.program.empty() && recording_.program != program_version) {
@@ -178,6 +178,10 @@ void SessionReplay::deliver_following() {
         }
         if (entry.kind == Kind::close) {
             if (input_ != nullptr) input_->close_requested();
+            continue;
+        }
+        if (entry.kind == Kind::click) {
+            if (input_ != nullptr) input_->pointer_pressed(entry.x, entry.y);
             continue;
         }
         ++keys_delivered_;
