@@ -81,9 +81,10 @@ void Game::play_match() {
 
         show_match_result();
         pause_seconds(1);
+        // Nothing typed ahead is discarded here, so the letters count as soon as they are typed.
+        pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::play_again));
         pc.locate(27, 7);
         type_text(play_again, 11);
-        pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::play_again));
 
         // Keys typed during the result screen count here: nothing is discarded first.
         KeyText answer;
