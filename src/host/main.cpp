@@ -8,12 +8,12 @@
 #include <sstream>
 #include <vector>
 
-#include "game/game.h"
 #include "version.h"
 #include "host/command_line.h"
 #include "host/data_paths.h"
 #include "host/headless/headless_host.h"
 #include "host/output_files.h"
+#include "host/program_start.h"
 #include "host/headless/script.h"
 #include "host/window/sdl_host.h"
 #include "host/session/session_recorder.h"
@@ -71,25 +71,17 @@ void report(const std::string& message) {
 }
 
 int play(Host& host) {
-    try {
-        PcOptions options;
-        options.fonts = load_fonts();
-        options.picture_path = picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
-        Pc pc(host, std::move(options));
-        Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
-        game.run_program();
-    } catch (const ProgramEnd& end) {
-        return end.status;
-    } catch (const FatalError& error) {
-        report(error.what());
-        // One message a run: a trace that fails only now is not reported a second time.
-        try {
-            host.trace("exit 1");
-        } catch (const FatalError&) {
-        }
-        return 1;
-    }
-    return 0;
+    const RunEnd end = run_game(
+        host,
+        [] {
+            PcOptions options;
+            options.fonts = load_fonts();
+            options.picture_path = picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
+            return options;
+        },
+        KAVORIMENTAS_WEB_ADDRESS);
+    if (!end.failure.empty()) report(end.failure);
+    return end.status;
 }
 
 // The recording is read whole before any output is opened, and no output may be the recording.

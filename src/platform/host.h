@@ -87,6 +87,13 @@ public:
     virtual void console_output(std::string_view utf8) = 0;
     // One event of the run's trace, without its time stamp; hosts without a trace ignore it.
     virtual void trace(std::string_view event) = 0;
+    // Text printed on a graphics screen, as UTF-8, from (row, column) of the text grid, for a
+    // host that reads the screen out to a player who cannot see it. Others ignore it.
+    virtual void text_printed(int row, int column, std::string_view utf8) {
+        static_cast<void>(row);
+        static_cast<void>(column);
+        static_cast<void>(utf8);
+    }
 };
 
 }  // namespace kav

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
@@ -70,6 +71,15 @@ struct Pc::Impl final : HostInput {
 
     void console(const std::string& utf8) {
         if (!utf8.empty()) host.console_output(utf8);
+    }
+
+    // What a print operation puts on a graphics screen, for a host that reads it out.
+    template <typename Print>
+    void print(std::string_view cp437, Print print) {
+        const int row = display.cursor_row();
+        const int column = display.cursor_column();
+        console(print());
+        if (display.mode() != ScreenMode::text && !cp437.empty()) host.text_printed(row, column, cp437_to_utf8(cp437));
     }
 
     void trace_palette(int attribute, std::int32_t value) {
@@ -157,19 +167,19 @@ int Pc::cursor_column() {
 
 void Pc::print_text(std::string_view cp437, bool line_end) {
     impl_->begin_step();
-    impl_->console(impl_->display.print_text(cp437, line_end));
+    impl_->print(cp437, [&] { return impl_->display.print_text(cp437, line_end); });
     impl_->notice_screen();
 }
 
 void Pc::print_number(int n, bool line_end) {
     impl_->begin_step();
-    impl_->console(impl_->display.print_number(n, line_end));
+    impl_->print(std::to_string(n), [&] { return impl_->display.print_number(n, line_end); });
     impl_->notice_screen();
 }
 
 void Pc::print_formatted(std::string_view picture, int n) {
     impl_->begin_step();
-    impl_->console(impl_->display.print_formatted(picture, n));
+    impl_->print(picture, [&] { return impl_->display.print_formatted(picture, n); });
     impl_->notice_screen();
 }
 
