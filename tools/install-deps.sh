@@ -18,7 +18,7 @@ packages=(
   console-data
 )
 package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
-web_packages=(emscripten chromium)
+web_packages=(emscripten chromium brotli)
 test_tools=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev
   clang libclang-rt-14-dev)  # clang's libFuzzer, for tools/fuzz.sh
 case "${1:-}" in

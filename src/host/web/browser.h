@@ -44,8 +44,9 @@ void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, i
 // the enlarged picture of it onto the page.
 void kav_present(const std::uint8_t* rgba, int width, int height);
 
-// Text the game printed at (row, column), for the page's live region.
-void kav_screen_text(int row, int column, const char* utf8);
+// Text the game printed at (row, column) of a screen `screen_height` pixels high, for the
+// page's live region.
+void kav_screen_text(int screen_height, int row, int column, const char* utf8);
 
 void kav_tone(int hz, double start, double end);
 void kav_silence(double at);

@@ -33,8 +33,12 @@ var LibraryKavorimentas = {
     // The modifier bits the C++ side names (browser_modifier in browser.h), given at the start.
     bit: {shift: 1, ctrl: 2, alt: 4, caps: 8, num: 16, scroll: 32},
     keyboardUsed: false,
+    // The text grid as the game printed it (row -> characters), and the rows changed since the
+    // live region last heard of them.
+    textRows: {},
+    textScreen: 0,  // the height of the screen the grid belongs to
+    changedRows: {},
     coarse: null,  // the media query of a touch screen
-    liveRows: {},
     liveTimer: 0,
 
     hostNow: function() {
@@ -209,16 +213,32 @@ var LibraryKavorimentas = {
 
     // What the game writes on its screen, read out by a screen reader: the rows a run of text
     // changed, once the typing has paused.
-    screenText: function(row, text) {
-      Kav.liveRows[row] = text;
+    screenText: function(screen, row, column, text) {
+      // Another screen mode: another text grid.
+      if (screen !== Kav.textScreen) {
+        Kav.textScreen = screen;
+        Kav.textRows = {};
+      }
+      var cells = Kav.textRows[row] || (Kav.textRows[row] = []);
+      var characters = Array.from(text);
+      for (var i = 0; i < characters.length && column - 1 + i < 80; ++i) cells[column - 1 + i] = characters[i];
+      Kav.changedRows[row] = true;
       clearTimeout(Kav.liveTimer);
       Kav.liveTimer = setTimeout(Kav.flushLive, 400);
     },
 
+    // A row as it reads: without the lines and frames drawn in characters, blanks run together.
+    rowText: function(row) {
+      var cells = Kav.textRows[row] || [];
+      var text = '';
+      for (var i = 0; i < cells.length; ++i) text += cells[i] || ' ';
+      return text.replace(/[\u2500-\u259f\u25c4\u25ba]/g, ' ').replace(/\s+/g, ' ').trim();
+    },
+
     flushLive: function() {
-      var rows = Object.keys(Kav.liveRows).map(Number).sort(function(a, b) { return a - b; });
-      var lines = rows.map(function(row) { return Kav.liveRows[row]; }).filter(Boolean);
-      Kav.liveRows = {};
+      var rows = Object.keys(Kav.changedRows).map(Number).sort(function(a, b) { return a - b; });
+      Kav.changedRows = {};
+      var lines = rows.map(Kav.rowText).filter(Boolean);
       if (lines.length) Kav.announce(lines.join('\n'));
     },
 
@@ -404,8 +424,8 @@ var LibraryKavorimentas = {
   },
 
   kav_screen_text__deps: ['$Kav'],
-  kav_screen_text: function(row, text) {
-    Kav.screenText(row, UTF8ToString(text));
+  kav_screen_text: function(screen, row, column, text) {
+    Kav.screenText(screen, row, column, UTF8ToString(text));
   },
 
   kav_trace__deps: ['$Kav'],

@@ -17,7 +17,8 @@ var LibraryKavorimentasAudio = {
     leadSeconds: 0.025,
     audio: null,  // {context, master, chains, offset, lastEnd}
     hidden: false,
-    resting: false,  // suspended by us after a silence, not by the browser
+    resting: false,   // suspended by us after a silence, not by the browser
+    resuming: false,  // asked to play again, not yet playing
     restTimer: 0,
     hostNow: null,  // the run's clock, from browser.js
     sound: null,    // in the test mode: the tones as scheduled, for the test to read
@@ -52,13 +53,29 @@ var LibraryKavorimentasAudio = {
     wake: function() {
       var audio = KavAudio.audio;
       if (!audio || KavAudio.hidden || audio.context.state === 'running' || audio.context.state === 'closed') return;
-      KavAudio.resting = false;
-      audio.context.resume().catch(function() {});
+      KavAudio.resume();
+    },
+
+    // Tones scheduled while the context comes back sound once it does; if it cannot, they go.
+    resume: function() {
+      var audio = KavAudio.audio;
+      if (KavAudio.resuming) return;
+      KavAudio.resuming = true;
+      audio.context.resume().then(function() {
+        KavAudio.resuming = false;
+      }, function() {
+        KavAudio.resuming = false;
+        KavAudio.dropAll();
+      });
     },
 
     onStateChange: function() {
       var audio = KavAudio.audio;
-      if (audio.context.state === 'running') return;
+      if (audio.context.state === 'running') {
+        KavAudio.resting = false;
+        return;
+      }
+      if (KavAudio.resuming) return;
       // Stopped, by the browser or by our rest: what was scheduled would sound late, at the
       // resumption, and must not.
       KavAudio.dropAll();
@@ -102,6 +119,7 @@ var LibraryKavorimentasAudio = {
           if (audio.context.state === 'running') KavAudio.planRest();
           return;
         }
+        if (KavAudio.resuming) return;
         KavAudio.resting = true;
         audio.context.suspend();
       }, Math.max(0, quietIn * 1000) + 50);
@@ -114,9 +132,8 @@ var LibraryKavorimentasAudio = {
       if (!audio || KavAudio.hidden) return false;
       var state = audio.context.state;
       if (state === 'running') return true;
-      if (state === 'suspended' && KavAudio.resting) {
-        KavAudio.resting = false;
-        audio.context.resume().catch(function() {});
+      if (state === 'suspended' && (KavAudio.resting || KavAudio.resuming)) {
+        KavAudio.resume();
         return true;
       }
       return false;

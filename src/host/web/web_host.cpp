@@ -93,7 +93,7 @@ void WebHost::trace(std::string_view event) {
 }
 
 void WebHost::text_printed(int row, int column, std::string_view utf8) {
-    kav_screen_text(row, column, std::string(utf8).c_str());
+    kav_screen_text(display_ != nullptr ? display_->height() : 0, row, column, std::string(utf8).c_str());
 }
 
 void WebHost::present() {
