@@ -128,6 +128,23 @@ async function phoneChecks({browser, origin, check, screenDiffers, traceSince, t
   check('after five seconds of silence the sound rests, and the next tone wakes it',
         rests && woken === 'running' && next.includes(300), `${rests} ${woken} ${JSON.stringify(next)}`);
 
+  // A hidden page is muted: its tones are dropped, not kept for later; shown again, it sounds.
+  const visibility = (state) => page.evaluate((value) => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => value});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  await visibility('hidden');
+  const hiddenFrom = (await page.evaluate(() => window.kavorimentas.sound)).length;
+  await tapKey(page, 'Ton an oder aus (Alt+S)');
+  await page.waitForTimeout(500);
+  const whileHidden = (await page.evaluate(() => window.kavorimentas.sound)).length - hiddenFrom;
+  await visibility('visible');
+  await tapKey(page, 'Ton an oder aus (Alt+S)');
+  await page.waitForTimeout(500);
+  const shownAgain = (await page.evaluate(() => window.kavorimentas.sound)).slice(hiddenFrom).map((t) => t.hz);
+  check('a hidden page plays no tone, and sounds again when shown', whileHidden === 0 && shownAgain.includes(300),
+        `${whileHidden} tones while hidden, then ${JSON.stringify(shownAgain)}`);
+
   await tapKey(page, 'Ende (Alt+E)');
   check('"Ende" ends the program', await waitForTrace(page, runStart, /^exit 0$/, 10));
   const notice = await same('end');
