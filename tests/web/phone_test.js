@@ -23,6 +23,34 @@ function rowsMask(picture, top, bottom) {
   });
 }
 
+// Taps the board's cells in turn until the result's melody of a match begun after trace line
+// `from` has sounded.
+async function playByTaps(page, from) {
+  const deadline = Date.now() + 240 * 1000;
+  for (let i = 0; Date.now() < deadline; i = (i + 1) % 9) {
+    const events = (await page.evaluate(() => window.kavorimentas.trace)).slice(from);
+    if (events.some((line) => line.replace(/^[0-9.]+ /, '').startsWith('melody'))) return true;
+    const cell = Number('519372846'[i]);
+    await tapScreen(page, 100 * ((cell - 1) % 3 + 1), 100 * (Math.floor((cell - 1) / 3) + 1), 480);
+    await page.waitForTimeout(150);
+  }
+  return false;
+}
+
+// The digits tapped while the match ended wait in the keyboard buffer (15 places) until the
+// question reads them; a letter tapped before that would find it full.
+async function readTypedAhead(page, from) {
+  const trace = await page.evaluate(() => window.kavorimentas.trace);
+  const melodyAt = trace.findIndex((line, i) => i >= from && / melody/.test(line));
+  const deadline = Date.now() + 30000;
+  while (Date.now() < deadline) {
+    const lines = (await page.evaluate(() => window.kavorimentas.trace)).slice(melodyAt);
+    if (lines.some((line) => / key /.test(` ${line.replace(/^[0-9.]+ /, '')} `))) break;
+    await page.waitForTimeout(200);
+  }
+  await page.waitForTimeout(2500);
+}
+
 async function phoneChecks({browser, origin, check, screenDiffers, traceSince, traceEvent, waitForTrace, shots}) {
   const context = await browser.newContext({viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
   const page = await context.newPage();
@@ -81,27 +109,17 @@ async function phoneChecks({browser, origin, check, screenDiffers, traceSince, t
   await tapScreen(page, 400, 184, 480);
   await page.waitForTimeout(4500);
   await tapScreen(page, 300, 100, 480);
-  const deadline = Date.now() + 240 * 1000;
-  let ended = false;
-  for (let i = 0; Date.now() < deadline && !ended; i = (i + 1) % 9) {
-    ended = (await traceSince(page, runStart)).some((line) => traceEvent(line).startsWith('melody'));
-    const cell = Number('519372846'[i]);
-    await tapScreen(page, 100 * ((cell - 1) % 3 + 1), 100 * (Math.floor((cell - 1) / 3) + 1), 480);
-    await page.waitForTimeout(150);
-  }
-  check('a beginner match is played to its result by taps on the board', ended);
+  check('a beginner match is played to its result by taps on the board', await playByTaps(page, runStart));
   const result = shot('result');
   const asked = await screenDiffers(page, result, rowsMask(result, 416, 431), 60);
   check('the play-again question is asked', asked === null, asked);
-  const melodyAt = (await traceSince(page, 0)).findIndex((line, i) => i >= runStart && traceEvent(line).startsWith('melody'));
-  await waitForTrace(page, melodyAt, /^key /, 30);
-  await page.waitForTimeout(2500);
+  await readTypedAhead(page, runStart);
   await tapScreen(page, 330, 424, 480);  // "(J"
   const again = await screenDiffers(page, shot('level-question'), rowsMask(result, 176, 191), 15);
   check('a tap on J asks the level question again', again === null, again);
 
   // The on-screen keys: E, 3, then a tap on the picture with the sound suspended by the
-  // browser, which brings the sound back; the rest after a silence; Ende.
+  // browser, which brings the sound back; the rest after a silence; a hidden page.
   const beforeKeys = (await traceSince(page, 0)).length;
   await tapKey(page, 'E: Experte');
   await page.waitForTimeout(4500);
@@ -145,12 +163,23 @@ async function phoneChecks({browser, origin, check, screenDiffers, traceSince, t
   check('a hidden page plays no tone, and sounds again when shown', whileHidden === 0 && shownAgain.includes(300),
         `${whileHidden} tones while hidden, then ${JSON.stringify(shownAgain)}`);
 
-  await tapKey(page, 'Ende (Alt+E)');
-  check('"Ende" ends the program', await waitForTrace(page, runStart, /^exit 0$/, 10));
+  // The expert match to its result, and N.
+  check('an expert match is played to its result by taps on the board', await playByTaps(page, beforeKeys));
+  const askedAgain = await screenDiffers(page, result, rowsMask(result, 416, 431), 60);
+  check('the play-again question is asked again', askedAgain === null, askedAgain);
+  await readTypedAhead(page, beforeKeys);
+  await tapScreen(page, 350, 424, 480);  // "N)"
+  check('a tap on N ends the program', await waitForTrace(page, runStart, /^exit 0$/, 10));
   const notice = await same('end');
   check('the closing notice is shown, with the hint to play again and the address as a link',
         notice.ok && await page.locator('#hint').isVisible() &&
         /^https?:/.test(await page.locator('#hint a').getAttribute('href')), notice.detail);
+
+  const lastRun = (await traceSince(page, 0)).length;
+  await page.touchscreen.tap(195, 200);
+  const restarted = await same('title-first');
+  await tapKey(page, 'Ende (Alt+E)');
+  check('a tap starts a new run, and "Ende" ends it', restarted.ok && await waitForTrace(page, lastRun, /^exit 0$/, 10));
 
   await page.setViewportSize({width: 844, height: 390});
   await page.waitForTimeout(500);
