@@ -173,13 +173,13 @@ void Pc::print_text(std::string_view cp437, bool line_end) {
 
 void Pc::print_number(int n, bool line_end) {
     impl_->begin_step();
-    impl_->print(std::to_string(n), [&] { return impl_->display.print_number(n, line_end); });
+    impl_->print(number_form(n), [&] { return impl_->display.print_number(n, line_end); });
     impl_->notice_screen();
 }
 
 void Pc::print_formatted(std::string_view picture, int n) {
     impl_->begin_step();
-    impl_->print(picture, [&] { return impl_->display.print_formatted(picture, n); });
+    impl_->print(formatted_text(picture, n), [&] { return impl_->display.print_formatted(picture, n); });
     impl_->notice_screen();
 }
 
