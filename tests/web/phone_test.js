@@ -72,13 +72,16 @@ async function phoneChecks({browser, origin, check, screenDiffers, traceSince, t
     .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
   check('every on-screen key is at least 44 CSS pixels wide and high', small === 0, `${small} smaller`);
 
+  const layoutWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+  check('the phone lays the page out at its own width', layoutWidth <= 390, `${layoutWidth} CSS pixels`);
   await page.touchscreen.tap(195, 200);  // the start
   const title = await same('title-first');
   check('a tap starts the game at the title', title.ok, title.detail);
   const picture = await page.locator('#view').boundingBox();
   const keys = await page.locator('#keys').boundingBox();
+  const shownWidth = await page.evaluate(() => document.documentElement.scrollWidth);
   check('in portrait the whole picture is on the screen, the keys below it',
-        picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= 390 + 0.5 && keys.y >= picture.y + picture.height - 0.5 &&
+        shownWidth <= 390 && picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= 390 + 0.5 && keys.y >= picture.y + picture.height - 0.5 &&
         keys.y + keys.height <= 844 + 0.5 && Math.abs(picture.width - 390) < 1, `${JSON.stringify(picture)} ${JSON.stringify(keys)}`);
   check('the picture has a role and a name',
         (await page.getByRole('img', {name: 'Der Bildschirm von Kavorimentas'}).count()) === 1);
