@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
             std::cout << "Kavorimentas " << program_version << ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
-                         "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
+                         "clicks, waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
                          "A wait in a script may last at most "
                       << static_cast<long long>(longest_wait) << " seconds (7 days) of virtual time.\n"
                       << "--record FILE writes down a session in the window, which --headless --replay FILE\n"
