@@ -1,6 +1,6 @@
 // Soak: many random headless runs of the real program, each checked as a player would judge it.
-// Every kind of key (with and without Alt, Ctrl, Shift), storms of Alt+S, lock key presses,
-// start-up lock states and start times just before midnight. A run passes when it ends with
+// Every kind of key (with and without Alt, Ctrl, Shift), clicks anywhere, storms of Alt+S, lock
+// key presses, start-up lock states and start times just before midnight. A run passes when it ends with
 // status 0, prints exactly the closing notice and nothing on stderr, its trace ends in "exit 0"
 // and its last "locks" line gives back the lock states it started with.
 //   soak [--runs N] [--keys K] [--seed S] [--jobs J] [--binary PATH] [--keep yes]
@@ -139,6 +139,11 @@ Script make_script(unsigned seed, int keys_wanted) {
                 break;
             case 7:  // a long wait: across midnight for the runs that start before it
                 out << "wait " << 20 + rng() % 200 << '\n';
+                break;
+            case 8:  // clicks and taps anywhere on the screen, on targets and beside them
+                for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) {
+                    out << "click " << rng() % 640 << ' ' << rng() % 480 << '\n';
+                }
                 break;
             default:  // playing on
                 for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) press(game_key(rng));

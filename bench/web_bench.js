@@ -21,7 +21,9 @@ function median(values) {
 
 function printSizes() {
   let raw = 0, gzip = 0, brotli = 0;
-  for (const name of ['index.html', 'kavorimentas.js', 'kavorimentas.wasm']) {
+  // The page and the program (named after their contents in the finished page).
+  const names = fs.readdirSync(pageDir).filter((name) => name === 'index.html' || /^kavorimentas\..*(js|wasm)$/.test(name));
+  for (const name of names) {
     const data = fs.readFileSync(path.join(pageDir, name));
     raw += data.length;
     gzip += zlib.gzipSync(data, {level: 9}).length;

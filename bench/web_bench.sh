@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build-web.sh >/dev/null
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-node bench/web_bench.js "$PWD/build-web/page"
+node bench/web_bench.js "$PWD/build-web/site"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the game as a web page with emscripten into build-web/page/ (index.html, kavorimentas.js,
-# kavorimentas.wasm: everything it needs is inside, nothing is fetched from elsewhere).
+# kavorimentas.wasm: everything it needs is inside, nothing is fetched from elsewhere, with its
+# manifest, icons and service worker), then makes it ready to serve in build-web/site/: the
+# program's files named after their contents, each file also as .gz and .br (tools/web_site.py).
 #   tools/build-web.sh            build the page
-#   tools/build-web.sh --serve    build it and serve it on http://127.0.0.1:8000/ (PORT=... for another)
+#   tools/build-web.sh --serve    build it and serve it on http://127.0.0.1:8000/ (PORT=... for another),
+#                                 with the right types and the compressed files
 # Needs Debian's emscripten and console fonts: bash tools/install-deps.sh --web
 set -euo pipefail
 # On a failure, say which step it was.
@@ -31,10 +34,9 @@ if ! configure=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKA
   exit 1
 fi
 cmake --build build-web -j "${JOBS:-4}"
-echo "build-web: the page is in build-web/page/"
+python3 tools/web_site.py finish build-web/page build-web/site
+echo "build-web: the page is in build-web/site/"
 
 if [ "$serve" = yes ]; then
-  port="${PORT:-8000}"
-  echo "build-web: serving http://127.0.0.1:$port/ (Ctrl+C ends)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
+  exec python3 tools/web_site.py serve build-web/site "${PORT:-8000}"
 fi

@@ -18,7 +18,7 @@ game=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-
 test_tools=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev
   clang libclang-rt-14-dev)  # clang's libFuzzer, for tools/fuzz.sh
 package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
-web_tools=(emscripten chromium nodejs npm)
+web_tools=(emscripten chromium nodejs npm brotli python3)
 # The Windows build (tools/build-windows.sh) and its test under Wine.
 windows_tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev wine wine64 nsis zip unzip)

@@ -7,8 +7,10 @@
 //   colour A R G B       attribute A shows the colour R G B, each 0-63 as on the screen
 //   box X0 Y0 X1 Y1 A    the rectangle from (X0,Y0) to (X1,Y1), filled with A
 //   disc X Y R A         the disc of radius R around (X,Y), filled with A
-// Usage: make_icon SOURCE.txt OUTPUT.png PIXELS
+// Usage: make_icon SOURCE.txt OUTPUT.png PIXELS [maskable]
 //        make_icon SOURCE.txt OUTPUT.svg
+// "maskable" makes the icon a launcher may cut to any shape: the picture in the middle, inside
+// the circle every such shape keeps (radius 40 % of the square), on black all over.
 
 #include <png.h>
 
@@ -122,18 +124,25 @@ int attribute_at(const Icon& icon, double x, double y) {
     return -1;
 }
 
+// The share of a maskable icon's side that the picture takes: the square that fits the safe
+// circle of radius 0.4, with a little room.
+constexpr double maskable_share = 0.55;
+
 // RGBA rows, each pixel the mean of 8 x 8 samples so that edges are smooth at every size.
-std::vector<std::uint8_t> render(const Icon& icon, int pixels) {
+std::vector<std::uint8_t> render(const Icon& icon, int pixels, bool maskable) {
     constexpr int samples = 8;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(pixels) * pixels * 4);
-    const double unit = icon.size / pixels;
+    const double share = maskable ? maskable_share : 1.0;
+    const double unit = icon.size / (pixels * share);
+    const double margin = maskable ? icon.size * (1.0 - share) / share / 2 : 0.0;
     for (int py = 0; py < pixels; ++py) {
         for (int px = 0; px < pixels; ++px) {
             int red = 0, green = 0, blue = 0, covered = 0;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
-                    const int attribute = attribute_at(icon, (px + (sx + 0.5) / samples) * unit,
-                                                       (py + (sy + 0.5) / samples) * unit);
+                    int attribute = attribute_at(icon, (px + (sx + 0.5) / samples) * unit - margin,
+                                                 (py + (sy + 0.5) / samples) * unit - margin);
+                    if (attribute < 0 && maskable) attribute = 0;
                     if (attribute < 0) continue;
                     const Rgb& rgb = icon.colours[attribute];
                     red += channel_255(rgb.red), green += channel_255(rgb.green), blue += channel_255(rgb.blue);
@@ -152,8 +161,8 @@ std::vector<std::uint8_t> render(const Icon& icon, int pixels) {
     return rgba;
 }
 
-bool write_png(const std::string& path, const Icon& icon, int pixels) {
-    const std::vector<std::uint8_t> rgba = render(icon, pixels);
+bool write_png(const std::string& path, const Icon& icon, int pixels, bool maskable) {
+    const std::vector<std::uint8_t> rgba = render(icon, pixels, maskable);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) return fail(path, "cannot write");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -205,8 +214,9 @@ bool write_svg(const std::string& path, const Icon& icon) {
 int main(int argc, char** argv) {
     const std::string output = argc >= 3 ? argv[2] : "";
     const bool svg = output.ends_with(".svg");
-    if ((svg && argc != 3) || (!svg && argc != 4)) {
-        std::cerr << "usage: make_icon SOURCE.txt OUTPUT.png PIXELS\n       make_icon SOURCE.txt OUTPUT.svg\n";
+    const bool maskable = !svg && argc == 5 && std::string(argv[4]) == "maskable";
+    if ((svg && argc != 3) || (!svg && argc != 4 && !maskable)) {
+        std::cerr << "usage: make_icon SOURCE.txt OUTPUT.png PIXELS [maskable]\n       make_icon SOURCE.txt OUTPUT.svg\n";
         return 2;
     }
     Icon icon;
@@ -217,5 +227,5 @@ int main(int argc, char** argv) {
         std::cerr << "make_icon: PIXELS must be 1 to 1024, not '" << argv[3] << "'\n";
         return 2;
     }
-    return write_png(output, icon, pixels) ? 0 : 1;
+    return write_png(output, icon, pixels, maskable) ? 0 : 1;
 }

@@ -21,4 +21,4 @@ JOBS=$jobs bash tools/build-web.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-node tests/web/web_test.js "$PWD/build-web/page" "$PWD/build" "$work"
+node tests/web/web_test.js "$PWD/build-web/site" "$PWD/build" "$work"

@@ -12,7 +12,7 @@ cmake -S . -B build -DKAVORIMENTAS_TESTS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
-# The page in a real browser (about a minute).
+# The page in a real browser (about two and a half minutes: a desktop, a touch phone, offline).
 bash tools/test-web.sh --no-install
 
 # The Windows build under Wine: about 2 minutes on two cores, 5 more the first time, when SDL2

@@ -22,6 +22,7 @@
 #include "host/fd_writer.h"
 #include "host/headless/headless_host.h"
 #include "host/output_files.h"
+#include "host/program_start.h"
 #include "host/headless/script.h"
 #include "host/shot_name.h"
 #include "host/window/sdl_host.h"
@@ -179,25 +180,16 @@ struct Ending {
 };
 
 Ending play(Host& host) {
-    try {
-        PcOptions options;
-        options.fonts = load_fonts(font_folder_of_this_program());
-        options.picture_path = picture_path();
-        Pc pc(host, std::move(options));
-        Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
-        game.run_program();
-    } catch (const ProgramEnd& end) {
-        return {end.status, {}};
-    } catch (const FatalError& error) {
-        Ending ending{1, error.what()};
-        // One message a run: a trace that fails only now is not reported a second time.
-        try {
-            host.trace("exit 1");
-        } catch (const FatalError&) {
-        }
-        return ending;
-    }
-    return {};
+    const RunEnd end = run_game(
+        host,
+        [] {
+            PcOptions options;
+            options.fonts = load_fonts(font_folder_of_this_program());
+            options.picture_path = picture_path();
+            return options;
+        },
+        KAVORIMENTAS_WEB_ADDRESS);
+    return {end.status, end.failure};
 }
 
 int headless(const CommandLine& line, const RunFiles& files) {
@@ -296,7 +288,7 @@ int main(int argc, char** argv) {
             std::cout << "Kavorimentas " << program_version << ": noughts and crosses against the computer.\n\n"
                       << usage_text()
                       << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
-                         "waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
+                         "clicks, waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
                          "A wait in a script may last at most "
                       << static_cast<long long>(longest_wait) << " seconds (7 days) of virtual time.\n"
                       << "--record FILE writes down a session in the window, which --headless --replay FILE\n"

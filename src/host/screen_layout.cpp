@@ -1,6 +1,7 @@
 #include "host/screen_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kav {
 
@@ -35,6 +36,16 @@ ScreenLayout screen_layout(int window_width, int window_height, int source_width
     layout.repeat_y = std::max(1, ceil_div(layout.height, std::max(source_height, 1)));
     layout.whole = layout.width == layout.repeat_x * source_width && layout.height == layout.repeat_y * source_height;
     return layout;
+}
+
+std::optional<ScreenPoint> screen_point(const ScreenLayout& layout, double x, double y, int source_width,
+                                        int source_height) {
+    if (layout.width <= 0 || layout.height <= 0 || source_width <= 0 || source_height <= 0) return std::nullopt;
+    const double u = (x - layout.x) / layout.width;
+    const double v = (y - layout.y) / layout.height;
+    if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) return std::nullopt;
+    return ScreenPoint{std::min(source_width - 1, static_cast<int>(std::floor(u * source_width))),
+                       std::min(source_height - 1, static_cast<int>(std::floor(v * source_height)))};
 }
 
 }  // namespace kav

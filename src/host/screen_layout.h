@@ -5,6 +5,8 @@
 // intermediate picture at least as large as the area, which is then scaled down smoothly; when
 // the area is a whole multiple of the screen, the repeated pixels are the picture itself.
 
+#include <optional>
+
 namespace kav {
 
 struct ScreenLayout {
@@ -14,5 +16,15 @@ struct ScreenLayout {
 };
 
 ScreenLayout screen_layout(int window_width, int window_height, int source_width, int source_height);
+
+struct ScreenPoint {
+    int x = 0, y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// The screen pixel shown at (x, y) of the window (in the layout's window pixels, fractions
+// allowed, as touch screens give them); none in the black border around the area.
+std::optional<ScreenPoint> screen_point(const ScreenLayout& layout, double x, double y, int source_width,
+                                        int source_height);
 
 }  // namespace kav

@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/prompts.h"
 #include "platform/cp437.h"
+#include "screens/pointer_map.h"
 
 namespace kav {
 
@@ -28,6 +29,7 @@ void Game::ask_level_and_games() {
 
     pc.locate(12, 48);
     type_text(level_question, colour::light_cyan);
+    pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == 1, GamePrompt::level));
     // Nothing typed while the question appeared counts as the answer.
     discard_waiting_keys(pc);
     KeyText level_key;
@@ -38,6 +40,7 @@ void Game::ask_level_and_games() {
     confirm_answer(*this, 12, 48, level_question);
     pc.locate(12, 48);
     pc.print_text(level_blanks);
+    pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == 1, GamePrompt::none));
 
     if (level_key == "A") {
         state.level = 1;

@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/prompts.h"
 #include "game/side_labels.h"
+#include "screens/pointer_map.h"
 #include "platform/cp437.h"
 
 namespace kav {
@@ -76,10 +77,12 @@ void Game::play_match() {
         state.next_starter = opener::coin_flip;
         state.game_over = 0;
         show_scoreboard();
+        pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == 1, GamePrompt::none));
         ask_level_and_games();
         if (state.key_grid_shown == 0) {
             draw_key_grid();
             state.key_grid_shown = 1;
+            pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::none));
         }
 
         do {
@@ -88,6 +91,8 @@ void Game::play_match() {
 
         show_match_result();
         pause_seconds(1);
+        // Nothing typed ahead is discarded here, so the letters count as soon as they are typed.
+        pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::play_again));
         pc.locate(27, 7);
         type_text(play_again, colour::light_cyan);
 
@@ -97,6 +102,7 @@ void Game::play_match() {
             answer = upper_case(wait_for_key(pc));
         } while (answer != "J" && answer != "N");
 
+        pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::none));
         confirm_answer(*this, 27, 7, play_again);
         pc.locate(27, 7);
         pc.print_text(row_blanks);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,5 +70,9 @@ public:
     Display(Display&&) noexcept;
     Display& operator=(Display&&) noexcept;
 };
+
+// The texts that print_number and print_formatted print.
+std::string number_form(int n);
+std::string formatted_text(std::string_view picture, int n);
 
 }  // namespace kav

@@ -86,27 +86,32 @@ std::string Display::State::print(std::string_view cp437, bool line_end) {
 
 std::string Display::print_text(std::string_view cp437, bool line_end) { return state_->print(cp437, line_end); }
 
-std::string Display::print_number(int n, bool line_end) {
+std::string number_form(int n) {
     const long long value = n;
     // Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal + std::string here.
     std::string text(1, value < 0 ? '-' : ' ');
     text += std::to_string(std::llabs(value));
     text += ' ';
-    return state_->print(text, line_end);
+    return text;
 }
 
-std::string Display::print_formatted(std::string_view picture, int n) {
+std::string formatted_text(std::string_view picture, int n) {
     // The first run of '#' is the number's field; what stands around it is printed as it is.
     const std::size_t first = picture.find('#');
-    if (first == std::string_view::npos) return state_->print(picture, true);
+    if (first == std::string_view::npos) return std::string(picture);
     std::size_t last = first;
     while (last < picture.size() && picture[last] == '#') ++last;
     const std::size_t width = last - first;
     const std::string digits = std::to_string(n);
     const std::string field =
         digits.size() > width ? "%" + digits : std::string(width - digits.size(), ' ') + digits;
-    const std::string text = std::string(picture.substr(0, first)) + field + std::string(picture.substr(last));
-    return state_->print(text, true);
+    return std::string(picture.substr(0, first)) + field + std::string(picture.substr(last));
+}
+
+std::string Display::print_number(int n, bool line_end) { return state_->print(number_form(n), line_end); }
+
+std::string Display::print_formatted(std::string_view picture, int n) {
+    return state_->print(formatted_text(picture, n), true);
 }
 
 }  // namespace kav

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console_fonts.h"
 #include "platform/code_page_850.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -13,13 +14,9 @@ namespace kav {
 namespace {
 
 constexpr const char* default_font_dir = "/usr/share/consolefonts";
-// A complete code page 437 VGA font with a Unicode table.
-constexpr const char* large_font_file = "default8x16.psf.gz";
-// The 8x14 VGA font in code page 850 order, without a table: it has the true double lines and ◄.
-constexpr const char* cp850_font_file = "cp850-8x14.psf.gz";
-// The same VGA font in code page 865 order, without a table: 865 is 437 but for three codes, so
-// it has the 437 characters that 850 lacks (Greek letters, ₧, ⌐, ∞, ∩, ≡, ⁿ and others).
-constexpr const char* cp865_font_file = "cp865-8x14.psf.gz";
+constexpr const char* large_font_file = console_font::large;
+constexpr const char* cp850_font_file = console_font::cp850;
+constexpr const char* cp865_font_file = console_font::cp865;
 
 std::string font_dir(const std::string& dir) {
     if (!dir.empty()) return dir;

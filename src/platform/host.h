@@ -42,6 +42,9 @@ struct KeyEvent {
 class HostInput {
 public:
     virtual void key_pressed(const KeyEvent& key) = 0;
+    // A click or tap on the screen at pixel (x, y) of the current mode (0,0 at the top left;
+    // the host maps its own window or page coordinates to the screen's pixels).
+    virtual void pointer_pressed(int x, int y) = 0;
     virtual void close_requested() = 0;  // the window was closed, or the script ended
 
 protected:
@@ -87,6 +90,13 @@ public:
     virtual void console_output(std::string_view utf8) = 0;
     // One event of the run's trace, without its time stamp; hosts without a trace ignore it.
     virtual void trace(std::string_view event) = 0;
+    // Text printed on a graphics screen, as UTF-8, from (row, column) of the text grid, for a
+    // host that reads the screen out to a player who cannot see it. Others ignore it.
+    virtual void text_printed(int row, int column, std::string_view utf8) {
+        static_cast<void>(row);
+        static_cast<void>(column);
+        static_cast<void>(utf8);
+    }
 };
 
 }  // namespace kav

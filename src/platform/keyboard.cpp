@@ -247,8 +247,12 @@ std::optional<int> Keyboard::press(const KeyEvent& key) {
     for (std::size_t i = 0; i < hot_keys_.size(); ++i) {
         if (hot_keys_[i].scan == key.scan && hot_keys_[i].state == state) return static_cast<int>(i);
     }
-    if (!text.empty() && buffer_.size() < buffer_places) buffer_.push_back(text);
+    type(text);
     return std::nullopt;
+}
+
+void Keyboard::type(const KeyText& text) {
+    if (!text.empty() && buffer_.size() < buffer_places) buffer_.push_back(text);
 }
 
 KeyText Keyboard::read() {

@@ -54,6 +54,10 @@ public:
     // or puts its text into the buffer (a full buffer drops it) and gives nullopt.
     std::optional<int> press(const KeyEvent& key);
 
+    // Puts a key's text into the buffer as if it had been typed (a full buffer drops it), with
+    // no hot key and no change to the status byte: how a tap on the screen gives its keys.
+    void type(const KeyText& text);
+
     // "" or the oldest waiting key.
     KeyText read();
 

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/due_handlers.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
@@ -46,6 +47,10 @@ struct Pc::Impl final : HostInput {
         if (const std::optional<int> hot_key = keyboard.press(key)) handlers.make_due(hot_key_handler(*hot_key));
     }
 
+    void pointer_pressed(int x, int y) override {
+        for (const KeyText& key : keys_at(pointer_targets, x, y)) keyboard.type(key);
+    }
+
     void close_requested() override {
         if (!handlers.is_due(close_handler)) handlers.make_due(close_handler);
     }
@@ -69,6 +74,15 @@ struct Pc::Impl final : HostInput {
         if (!utf8.empty()) host.console_output(utf8);
     }
 
+    // What a print operation puts on a graphics screen, for a host that reads it out.
+    template <typename Print>
+    void print(std::string_view cp437, Print print) {
+        const int row = display.cursor_row();
+        const int column = display.cursor_column();
+        console(print());
+        if (display.mode() != ScreenMode::text && !cp437.empty()) host.text_printed(row, column, cp437_to_utf8(cp437));
+    }
+
     void trace_palette(int attribute, std::int32_t value) {
         host.trace("palette " + std::to_string(attribute) + " " + std::to_string(value));
     }
@@ -84,6 +98,7 @@ struct Pc::Impl final : HostInput {
     std::unique_ptr<RandomSource> random;
     std::vector<std::filesystem::path> picture_path;
     std::uint64_t last_generation;
+    std::vector<PointerTarget> pointer_targets;
 };
 
 Pc::Pc(Host& host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
@@ -101,6 +116,7 @@ Pc::~Pc() {
 void Pc::set_screen_mode(ScreenMode mode) {
     impl_->begin_step();
     impl_->display.set_screen_mode(mode);
+    impl_->pointer_targets.clear();
     impl_->host.trace(std::string("mode ") + mode_name(mode));
     impl_->notice_screen();
 }
@@ -154,19 +170,19 @@ int Pc::cursor_column() {
 
 void Pc::print_text(std::string_view cp437, bool line_end) {
     impl_->begin_step();
-    impl_->console(impl_->display.print_text(cp437, line_end));
+    impl_->print(cp437, [&] { return impl_->display.print_text(cp437, line_end); });
     impl_->notice_screen();
 }
 
 void Pc::print_number(int n, bool line_end) {
     impl_->begin_step();
-    impl_->console(impl_->display.print_number(n, line_end));
+    impl_->print(number_form(n), [&] { return impl_->display.print_number(n, line_end); });
     impl_->notice_screen();
 }
 
 void Pc::print_formatted(std::string_view picture, int n) {
     impl_->begin_step();
-    impl_->console(impl_->display.print_formatted(picture, n));
+    impl_->print(formatted_text(picture, n), [&] { return impl_->display.print_formatted(picture, n); });
     impl_->notice_screen();
 }
 
@@ -272,6 +288,8 @@ void Pc::set_key_flags(std::uint8_t flags) {
     impl_->host.set_locks(locks_of(flags));
     impl_->host.trace("locks " + lock_list(flags));
 }
+
+void Pc::set_pointer_targets(std::vector<PointerTarget> targets) { impl_->pointer_targets = std::move(targets); }
 
 void Pc::on_close_request(Handler handler) {
     impl_->begin_step();

@@ -22,6 +22,7 @@
 #include "platform/host.h"
 #include "platform/key_codes.h"
 #include "platform/picture.h"
+#include "platform/pointer_target.h"
 #include "platform/random_source.h"
 
 namespace kav {
@@ -159,6 +160,13 @@ public:
     // Sets the status byte, and with it the host keyboard's Caps, Num and Scroll Lock. Traced
     // as "locks".
     void set_key_flags(std::uint8_t flags);
+    // What a tap or click on the screen means while the game waits: the first target holding
+    // the point has its keys typed into the buffer, as the player would have typed them (a
+    // full buffer drops the rest); a point outside every target does nothing. Replaces the
+    // targets set before; a change of screen mode clears them, as it clears what they lay
+    // over. Not a step of the program: it runs no hot key, traces nothing and takes no time,
+    // so that play by keys is the same with or without it.
+    void set_pointer_targets(std::vector<PointerTarget> targets);
     // What closing the window (or the end of a headless script) does; until set, it ends the
     // program with status 0.
     void on_close_request(Handler handler);

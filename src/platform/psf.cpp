@@ -1,10 +1,7 @@
 #include "platform/psf.h"
 
 #include "platform/cp437.h"
-
-#include <zlib.h>
-
-#include <memory>
+#include "platform/unpacked_file.h"
 
 namespace kav {
 
@@ -151,19 +148,9 @@ std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<PsfFont> read_psf_file(const std::string& path) {
-    // gzread passes a file that is not compressed through unchanged.
-    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const int got = gzread(file.get(), chunk, sizeof chunk);
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (bytes.size() > largest_file) return std::nullopt;
-    }
-    return parse_psf(bytes);
+    const std::optional<std::vector<std::uint8_t>> bytes = read_unpacked_file(path, largest_file);
+    if (!bytes) return std::nullopt;
+    return parse_psf(*bytes);
 }
 
 }  // namespace kav

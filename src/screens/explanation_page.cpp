@@ -5,6 +5,7 @@
 #include "game/prompts.h"
 #include "game/stone.h"
 #include "platform/cp437.h"
+#include "screens/pointer_map.h"
 #include "screens/title_parts.h"
 
 namespace kav {
@@ -115,6 +116,7 @@ void Game::show_explanation_page() {
     // leftwards in the next. One step per display frame: a steady pace on any machine, a run
     // across the title taking 24 frames.
     discard_waiting_keys(pc);
+    pc.set_pointer_targets(page_pointer_targets());
     int p = 0;
     bool rightwards = true;
     int colour = 15;

@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "game/prompts.h"
 #include "platform/cp437.h"
+#include "screens/pointer_map.h"
 #include "screens/title_parts.h"
 
 namespace kav {
@@ -71,6 +72,7 @@ void Game::show_information_page() {
     print_at(pc, 18, 20, hot_keys, 8);
 
     discard_waiting_keys(pc);
+    pc.set_pointer_targets(page_pointer_targets());
     int ticks = 4;
     for (;;) {
         ++ticks;

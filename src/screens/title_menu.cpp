@@ -6,6 +6,7 @@
 #include "game/stone.h"
 #include "version.h"
 #include "platform/cp437.h"
+#include "screens/pointer_map.h"
 #include "screens/title_parts.h"
 
 namespace kav {
@@ -100,6 +101,7 @@ void Game::run_title_menu() {
 
     for (;;) {
         discard_waiting_keys(pc);
+        pc.set_pointer_targets(title_pointer_targets(selection));
         bool chosen = false;
         while (!chosen) {
             const KeyText key = wait_for_key(pc);
@@ -117,6 +119,7 @@ void Game::run_title_menu() {
                 selection = moved_to;
                 draw_button_ring(pc, selection, edge);
                 draw_button_ring(pc, old, plate);
+                pc.set_pointer_targets(title_pointer_targets(selection));
             }
         }
         if (selection == button_start) break;

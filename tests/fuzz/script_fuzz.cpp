@@ -58,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(std::isfinite(wait->seconds) && wait->seconds >= 0 && wait->seconds <= longest_wait);
             } else if (const auto* press = std::get_if<PressCommand>(&*command)) {
                 check_key(press->key);
+            } else if (const auto* click = std::get_if<ClickCommand>(&*command)) {
+                // A click accepted lies on the screen.
+                FUZZ_CHECK(click->x >= 0 && click->x < click_width && click->y >= 0 && click->y < click_height);
             } else {
                 check_shot(std::get<ShotCommand>(*command).name);
             }

@@ -21,6 +21,9 @@ struct RecordingInput : HostInput {
         events.push_back("key " + std::to_string(key.scan) + " " + std::to_string(key.character) + " @" +
                          std::to_string(host.now()));
     }
+    void pointer_pressed(int x, int y) override {
+        events.push_back("click " + std::to_string(x) + " " + std::to_string(y) + " @" + std::to_string(host.now()));
+    }
     void close_requested() override { events.push_back("close @" + std::to_string(host.now())); }
     Host& host;
     std::vector<std::string> events;
@@ -47,7 +50,7 @@ struct HeadlessFixture : ::testing::Test {
 };
 
 TEST_F(HeadlessFixture, VirtualTimeMovesOnlyThroughWaitsAndDeliversKeysInOrder) {
-    std::istringstream script("wait 1.5\npress a\npress b\nwait 2\n");
+    std::istringstream script("wait 1.5\npress a\nclick 639 479\npress b\nwait 2\n");
     HeadlessHost host(script, options());
     RecordingInput input(host);
     host.attach(input, display);
@@ -63,7 +66,8 @@ TEST_F(HeadlessFixture, VirtualTimeMovesOnlyThroughWaitsAndDeliversKeysInOrder) 
     host.wait_until(100.0);  // 2 s more, then the end of the script
     host.wait_until(100.0);  // after the end, time keeps passing
     EXPECT_EQ(host.now(), 100.0);
-    const std::vector<std::string> expected{"key 30 97 @1.500000", "key 48 98 @1.500000", "close @3.500000"};
+    const std::vector<std::string> expected{"key 30 97 @1.500000", "click 639 479 @1.500000", "key 48 98 @1.500000",
+                                            "close @3.500000"};
     EXPECT_EQ(input.events, expected);
 }
 

@@ -35,5 +35,31 @@ TEST(ScreenLayout, FourByThreeAreaLetterboxedAndWholeMultiplesWhereTheyFit) {
     }
 }
 
+// A click lands on the pixel drawn under it: corners, the middle of a stretched title screen,
+// and nothing in the black border.
+TEST(ScreenLayout, WindowPointsMapToThePixelShownThere) {
+    struct Case {
+        int window_w, window_h, source_w, source_h;
+        double x, y;
+        std::optional<ScreenPoint> expected;
+    };
+    const Case cases[] = {
+        {640, 480, 640, 480, 0, 0, ScreenPoint{0, 0}},
+        {640, 480, 640, 480, 639.9, 479.9, ScreenPoint{639, 479}},
+        {1280, 960, 640, 480, 401, 201, ScreenPoint{200, 100}},
+        {1280, 960, 640, 350, 640, 480, ScreenPoint{320, 175}},  // title mode: 350 rows in 960
+        {1920, 1080, 640, 480, 240, 1079, ScreenPoint{0, 479}},
+        {1920, 1080, 640, 480, 239, 500, std::nullopt},    // the bar on the left
+        {1920, 1080, 640, 480, 1680, 500, std::nullopt},   // the bar on the right
+        {1000, 1000, 640, 480, 500, 124.5, std::nullopt},  // the bar at the top
+        {1000, 1000, 640, 480, 500, 125, ScreenPoint{320, 0}},
+    };
+    for (const Case& c : cases) {
+        const ScreenLayout layout = screen_layout(c.window_w, c.window_h, c.source_w, c.source_h);
+        EXPECT_EQ(screen_point(layout, c.x, c.y, c.source_w, c.source_h), c.expected)
+            << c.window_w << "x" << c.window_h << " at " << c.x << "," << c.y;
+    }
+}
+
 }  // namespace
 }  // namespace kav

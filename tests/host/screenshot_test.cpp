@@ -108,6 +108,7 @@ TEST(WindowScreenshot, SameBytesAsAHeadlessShotUnderANameOfItsOwn) {
     HeadlessHost headless(no_script, options);
     struct NoInput : HostInput {
         void key_pressed(const KeyEvent&) override {}
+        void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
     headless.attach(input, display);

@@ -30,6 +30,9 @@ TEST(Script, ParsesCommandsCommentsAndBlankLines) {
         {"press #", PressCommand{key("#")}},
         {"press # # the hash key", PressCommand{key("#")}},
         {"press ä", PressCommand{key("ä")}},
+        {"click 200 100", ClickCommand{200, 100}},
+        {"click 0 0 # the top left pixel", ClickCommand{0, 0}},
+        {"click 639 479", ClickCommand{639, 479}},
         {"shot title", ShotCommand{"title"}},
         {"shot game-2_end # after the match", ShotCommand{"game-2_end"}},
     };
@@ -43,6 +46,7 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
         "jump 3", "wait", "wait soon", "wait -1", "wait 1 2", "press", "press nokey",
         "press alt+", "shot", "shot ../escape", "shot .hidden", "shot a/b", "Wait 1",
         "wait 604800.001", "wait 1000000000000",
+        "click", "click 5", "click 5 5 5", "click 640 0", "click 0 480", "click -1 0", "click 1.5 2", "click x y",
     };
     for (std::string_view line : bad) {
         try {

@@ -15,7 +15,7 @@ TEST(SessionEntry, EveryKindReadsBackAsWritten) {
          {"program 1.99", "start 45296.123456789", "now 0.1", "now 1.0000000000000002", "frame 0.016666666666666666",
           "locks", "locks caps,scroll", "poll 1", "poll 123456", "wait 12.087912087912088", "wait inf", "key 28 13",
           "key 18 0 alt", "key 71 55 keypad shift ctrl alt", "key 58 0 locks=caps", "key 30 97 shift locks=",
-          "key 71 55 keypad locks=caps,num,scroll", "close", "shot kavorimentas-20261222-193000",
+          "key 71 55 keypad locks=caps,num,scroll", "click 200 100", "click 0 0", "close", "shot kavorimentas-20261222-193000",
           "trace melody \"O2 L4 CCC\"", "end 0", "end 255"}) {
         const std::optional<SessionEntry> entry = parse_entry(line);
         ASSERT_TRUE(entry) << line;
@@ -31,7 +31,7 @@ TEST(SessionEntry, DamagedLinesAreNoEntries) {
     for (const std::string line :
          {"", "now", "now ", "now 1.5s", "now 1,5", "nowt 1", "poll 0", "poll -3", "poll 1.5", "end 256", "locks ",
           "locks shift", "key 28", "key 256 13", "key 28 13 alt shift", "key 28 13 alt alt", "key 28 13 locks=shift",
-          "key 28 13 locks=caps alt", "close now",
+          "key 28 13 locks=caps alt", "close now", "click", "click 5", "click 5 5 5", "click -1 5", "click 5 x", "click 10000 0",
           "shot ../x", "shot .hidden", "shot", "trace", "trace ", "Now 1"}) {
         EXPECT_FALSE(parse_entry(line)) << line;
     }

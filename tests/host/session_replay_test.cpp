@@ -29,13 +29,13 @@ using testing::quoted;
 using testing::read_file;
 using testing::run_shell;
 
-// Through the title menu and its explanation page into a match at the beginner level, Alt+S
-// twice in the middle, to the play-again question; a shot just before the 30th key and
-// before the last one (Alt+E).
+// Through the title menu and its explanation page (left by a click) into a match at the
+// beginner level, Alt+S twice in the middle, to the play-again question; a shot just before the
+// 30th key and before the last one (Alt+E).
 std::string session_script() {
-    std::string script = "wait 3\npress enter\nwait 4\npress x\nwait 1\npress right\nwait 0.5\npress right\n"
+    std::string script = "wait 3\npress enter\nwait 4\nclick 300 300\nwait 1\npress right\nwait 0.5\npress right\n"
                          "wait 0.5\npress enter\nwait 6\npress a\nwait 5\npress 3\nwait 6\n";
-    int presses = 9;
+    int presses = 8;
     for (int move = 0; move < 15; ++move) {
         for (char digit = '1'; digit <= '9'; ++digit) {
             if (++presses == 30) script += "shot before_key_30\n";
@@ -140,6 +140,7 @@ TEST_F(SessionReplay, GivesTheRecordedRunsTraceSoundAndScreensEveryTime) {
     const std::vector<std::string> lines = lines_of(run_->recording);
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[0], "kavorimentas recording 1");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "click 300 300"), lines.end()) << "the click is recorded";
     EXPECT_EQ(lines.back(), "end 0");
 
     const Replayed first = replay(dir_->path / "first", run_->recording, "--shot-at key:30 --shot-at time:40");

@@ -270,6 +270,7 @@ TEST(HeadlessSound, WavFileHoldsTheToneTimelineOfTheWholeRun) {
     Display display{FontSet{}};
     struct : HostInput {
         void key_pressed(const KeyEvent&) override {}
+        void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
     host.attach(input, display);
@@ -313,6 +314,7 @@ TEST(HeadlessSound, ARunThatFillsItsSoundFileStopsThereWithAValidFile) {
     Display display{FontSet{}};
     struct : HostInput {
         void key_pressed(const KeyEvent&) override {}
+        void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
     host.attach(input, display);

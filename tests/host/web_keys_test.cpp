@@ -2,6 +2,7 @@
 
 #include "host/window/sdl_keys.h"
 #include "host/web/web_keys.h"
+#include "platform/keyboard.h"
 
 namespace kav {
 namespace {
@@ -82,7 +83,6 @@ TEST(WebKeys, CharacterAndModifiersFromTheEvent) {
         {"Space", " ", {}, 0x39, ' '},
         {"Equal", "Dead", {}, 0x0D, 0},       // a dead key gives its character with the next key
         {"Digit2", "Unidentified", {}, 0x03, 0},
-        {"Numpad7", "Home", {}, 0x47, '7'},   // the keypad gives its Num Lock digit whatever the lock
         {"Enter", "Enter", {}, 0x1C, 13},
         {"ArrowLeft", "ArrowLeft", {}, 0x4B, 0},
     };
@@ -94,6 +94,31 @@ TEST(WebKeys, CharacterAndModifiersFromTheEvent) {
         EXPECT_EQ(event->shift, c.modifiers.shift) << c.code;
         EXPECT_EQ(event->ctrl, c.modifiers.ctrl) << c.code;
         EXPECT_EQ(event->alt, c.modifiers.alt) << c.code;
+    }
+}
+
+// The keypad means what the browser's own Num Lock makes it, read from the key value, with the
+// page's status byte as it always is there (Num Lock off): a digit, or the cursor key.
+TEST(WebKeys, TheKeypadFollowsTheBrowsersNumLock) {
+    struct Case {
+        const char* code;
+        const char* key;
+        KeyText text;
+    };
+    const auto extended = [](int scan) { return KeyText{'\0', static_cast<char>(scan)}; };
+    const Case cases[] = {
+        {"Numpad7", "7", "7"},           {"Numpad7", "Home", extended(0x47)},
+        {"Numpad5", "5", "5"},           {"Numpad5", "Clear", extended(0x4C)},
+        {"Numpad6", "6", "6"},           {"Numpad6", "ArrowRight", extended(0x4D)},
+        {"NumpadDecimal", ".", "."},     {"NumpadDecimal", "Delete", extended(0x53)},
+        {"NumpadDecimal", ",", ","},     // a German keypad's comma
+        {"NumpadMultiply", "*", "*"},    {"Numpad0", "Insert", extended(0x52)},
+        {"Numpad7", "Unidentified", extended(0x47)},  // no word from the browser: the status byte decides
+    };
+    for (const Case& c : cases) {
+        const std::optional<KeyEvent> event = browser_key(c.code, c.key, {});
+        ASSERT_TRUE(event) << c.code << " " << c.key;
+        EXPECT_EQ(key_text(*event, 0), c.text) << c.code << " " << c.key;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -42,6 +43,8 @@ public:
     // Delivered at the next poll or wait.
     void press(const KeyEvent& key) { press_at(time, key); }
     void close_at(double at) { schedule({at, std::nullopt, true}); }
+    // A click or tap at screen pixel (x, y), delivered at the next poll or wait.
+    void click(int x, int y) { schedule({time, std::nullopt, false, std::pair{x, y}}); }
 
     // The trace lines that start with `kind`.
     std::vector<std::string> events(std::string_view kind) const {
@@ -82,6 +85,7 @@ private:
         double at;
         std::optional<KeyEvent> key;
         bool close;
+        std::optional<std::pair<int, int>> point = std::nullopt;
     };
 
     void schedule(Scheduled event) {
@@ -97,6 +101,8 @@ private:
             scheduled_.erase(scheduled_.begin());
             if (event.key) {
                 input_->key_pressed(*event.key);
+            } else if (event.point) {
+                input_->pointer_pressed(event.point->first, event.point->second);
             } else {
                 input_->close_requested();
             }

@@ -109,7 +109,7 @@ installed_names() {
 sorted() { printf '%s\n' "$@" | sort | tr '\n' ' '; }
 
 game=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data)
-web=(emscripten chromium nodejs npm)
+web=(emscripten chromium nodejs npm brotli python3)
 
 # Nothing installed: one update, then one install of exactly the game's packages.
 prepare "nothing installed" ""
@@ -135,7 +135,7 @@ done
 prepare "some installed" "$(printf '%s\n' cmake pkg-config 'nodejs nodejs-doc, npm (= 10.1)' 'config-files chromium' 'not-installed zlib1g-dev')"
 run 0 sudo --web
 expect '[ $status -eq 0 ]' "status 0"
-expect '[ "$(installed_names)" = "$(sorted build-essential libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data emscripten chromium)" ]' "installs only the missing ones"
+expect '[ "$(installed_names)" = "$(sorted build-essential libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data emscripten chromium brotli python3)" ]' "installs only the missing ones"
 
 # Everything installed: no apt call at all, nothing said.
 prepare "all installed" "$(printf '%s\n' "${game[@]}")"

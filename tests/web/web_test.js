@@ -11,6 +11,7 @@ const path = require('path');
 const {readPng} = require('./png');
 const {servePage} = require('./page_server');
 const {launchChromium, openPage} = require('./browser');
+const {phoneChecks, offlineCheck} = require('./phone_test');
 
 const [pageDir, buildDir, workDir] = process.argv.slice(2);
 const binary = path.join(buildDir, 'kavorimentas');
@@ -180,6 +181,101 @@ function matchScript() {
   return script + 'wait 25\nshot result\n';
 }
 
+// Keys the game has no use for stay the browser's; the game's are kept from it. Sent as held
+// (repeated) keys while the page waits for its start, which they must not give.
+async function shortcutChecks(page) {
+  const prevented = await page.evaluate(() => {
+    const keys = [
+      ['F5', {}], ['F12', {}], ['KeyR', {ctrlKey: true}], ['Equal', {ctrlKey: true}], ['KeyF', {metaKey: true}],
+      ['ArrowLeft', {altKey: true}], ['KeyE', {altKey: true}], ['KeyS', {altKey: true}], ['ArrowLeft', {}],
+      ['Tab', {}], ['KeyA', {}], ['Digit5', {}], ['Numpad5', {}],
+    ];
+    return keys.map(([code, extra]) => {
+      const event = new KeyboardEvent('keydown', {code, key: code, cancelable: true, bubbles: true, repeat: true, ...extra});
+      window.dispatchEvent(event);
+      return `${Object.keys(extra).join('+')}${extra.ctrlKey || extra.metaKey || extra.altKey ? '+' : ''}${code}:${event.defaultPrevented}`;
+    });
+  });
+  const passed = prevented.slice(0, 6).every((entry) => entry.endsWith(':false'));
+  const kept = prevented.slice(6).every((entry) => entry.endsWith(':true'));
+  check('browser shortcuts (F5, F12, Ctrl, Command, Alt+Left) pass through, the game\'s keys do not',
+        passed && kept, prevented.join(' '));
+  check('held keys do not start a run', (await page.evaluate(() => window.kavorimentas.waiting)) === true);
+}
+
+async function keyEvent(session, type, code, key, vk, modifiers, autoRepeat = false) {
+  await session.cdp.send('Input.dispatchKeyEvent', {type, code, key, windowsVirtualKeyCode: vk, modifiers, autoRepeat,
+                                                      ...(type === 'keyDown' && key.length === 1 ? {text: key} : {})});
+}
+
+// A held Alt+E (its keydowns repeated) ends the run once and starts nothing after it.
+async function heldKeyCheck(session) {
+  const {page} = session;
+  const runs = await page.evaluate(() => window.kavorimentas.runs);
+  await pressKey(session, 'space');
+  await page.waitForTimeout(1500);
+  const start = (await traceSince(page, 0)).length;
+  await keyEvent(session, 'keyDown', 'AltLeft', 'Alt', 18, 1);
+  await keyEvent(session, 'keyDown', 'KeyE', 'e', 69, 1);
+  for (let i = 0; i < 8; ++i) {
+    await page.waitForTimeout(100);
+    await keyEvent(session, 'keyDown', 'KeyE', 'e', 69, 1, true);
+  }
+  await keyEvent(session, 'keyUp', 'KeyE', 'e', 69, 1);
+  await keyEvent(session, 'keyUp', 'AltLeft', 'Alt', 18, 0);
+  await page.waitForTimeout(800);
+  const exits = (await traceSince(page, start)).filter((line) => traceEvent(line).startsWith('exit')).length;
+  const after = await page.evaluate(() => ({runs: window.kavorimentas.runs, waiting: window.kavorimentas.waiting,
+                                            hint: !document.getElementById('hint').hidden}));
+  check('a held Alt+E ends the run once and starts no other; the hint to play again shows',
+        exits === 1 && after.runs === runs + 1 && after.waiting && after.hint, `${exits} exits, ${JSON.stringify(after)}`);
+}
+
+// The keypad as the browser reports it with its Num Lock on (digits for its key values), and a
+// Num Lock pressed in the page: the digits set stones, and Alt+E still ends the program.
+async function numLockCheck(session) {
+  const {page} = session;
+  await keyEvent(session, 'keyDown', 'NumLock', 'NumLock', 144, 0);  // the start
+  await keyEvent(session, 'keyUp', 'NumLock', 'NumLock', 144, 0);
+  await page.waitForTimeout(1500);
+  const start = (await traceSince(page, 0)).length;
+  for (const key of ['right', 'right', 'enter']) {
+    await pressKey(session, key);
+    await page.waitForTimeout(300);
+  }
+  await page.waitForTimeout(5000);
+  await pressKey(session, 'a');
+  await page.waitForTimeout(4500);
+  const keypad = async (digit) => {
+    await keyEvent(session, 'keyDown', `Numpad${digit}`, digit, 96 + Number(digit), 0);
+    await keyEvent(session, 'keyUp', `Numpad${digit}`, digit, 96 + Number(digit), 0);
+  };
+  await keyEvent(session, 'keyDown', 'NumLock', 'NumLock', 144, 0);
+  await keyEvent(session, 'keyUp', 'NumLock', 'NumLock', 144, 0);
+  await keypad('3');
+  await page.waitForTimeout(3000);
+  const stoneSet = async () => page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    for (let cell = 0; cell < 9; ++cell) {
+      const i = ((100 + 100 * Math.floor(cell / 3)) * 640 + 100 + 100 * (cell % 3)) * 4;
+      if (data[i] === 0 && data[i + 1] === 0xAA && data[i + 2] === 0) return true;
+    }
+    return false;
+  });
+  let stone = false;
+  for (let i = 0; i < 18 && !stone; ++i) {
+    await keypad('519372846'[i % 9]);
+    await page.waitForTimeout(400);
+    stone = await stoneSet();
+  }
+  const games = (await traceSince(page, start)).some((line) => traceEvent(line) === 'key 51');
+  check('with Num Lock pressed in the page, keypad digits answer and set stones', games && stone);
+  await keyEvent(session, 'keyDown', 'NumLock', 'NumLock', 144, 0);
+  await keyEvent(session, 'keyUp', 'NumLock', 'NumLock', 144, 0);
+  await pressKey(session, 'alt+e');
+  check('... and Alt+E still ends the program', await waitForTrace(page, start, /^exit 0$/, 10));
+}
+
 async function main() {
   const walkRun = headlessRun('walk', walk);
   const matchRun = headlessRun('match', matchScript());
@@ -188,7 +284,8 @@ async function main() {
   try {
     const {page, requests, problems} = await openPage(browser, `${origin}/?test`, {width: 1400, height: 1000});
     const session = {page, cdp: await page.context().newCDPSession(page)};
-    check('the page asks for a click or a key', /klicken oder eine Taste/.test(await page.textContent('#prompt')));
+    check('the page asks for a click, a tap or a key', /klicken, tippen oder eine Taste/.test(await page.textContent('#prompt')));
+    await shortcutChecks(page);
     await page.evaluate(() => {
       window.testKeys = [];
       window.addEventListener('keydown', (e) => window.testKeys.push({code: e.code, alt: e.altKey, prevented: e.defaultPrevented}));
@@ -288,7 +385,10 @@ async function main() {
     check('a resized page keeps the screen in its 4:3 area, also after the end (800x600 in 1000x600)',
           resized.x === 100 && resized.y === 0 && resized.width === 800 && resized.height === 600, JSON.stringify(resized));
 
-    const own = new Set(['/', '/kavorimentas.js', '/kavorimentas.wasm']);
+    await heldKeyCheck(session);
+    await numLockCheck(session);
+
+    const own = new Set(['/', ...fs.readdirSync(pageDir).map((name) => `/${name}`)]);
     const foreign = requests.filter((url) => !url.startsWith(origin) || !own.has(new URL(url).pathname));
     check('the page asks for its own files only', foreign.length === 0, foreign.join(', '));
     check('no error on the page', problems.length === 0, problems.join('; '));
@@ -310,6 +410,11 @@ async function main() {
     await asFile.goto(`file://${path.resolve(pageDir, 'index.html')}`);
     check('a page opened as a file says that it needs a web server',
           /braucht einen Webserver/.test(await asFile.textContent('#prompt')));
+
+    const helpers = {browser, origin, check, screenDiffers, traceSince, traceEvent, waitForTrace, shots: walkRun.dir};
+    fs.copyFileSync(path.join(matchRun.dir, 'result.png'), path.join(walkRun.dir, 'result.png'));
+    await phoneChecks(helpers);
+    await offlineCheck({...helpers, servePage, siteDir: pageDir});
   } finally {
     await browser.close();
     server.close();

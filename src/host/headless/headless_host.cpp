@@ -73,9 +73,14 @@ struct HeadlessHost::Impl {
         write_png(out, file, display->width(), display->height(), pixels);
     }
 
-    void deliver(const ScriptKey& key) {
-        locks = locks_after(key, locks);
-        if (input != nullptr) input->key_pressed(key_event(key, locks));
+    void deliver(const ScriptCommand& command) {
+        if (input == nullptr) return;
+        if (const auto* press = std::get_if<PressCommand>(&command)) {
+            locks = locks_after(press->key, locks);
+            input->key_pressed(key_event(press->key, locks));
+        } else if (const auto* click = std::get_if<ClickCommand>(&command)) {
+            input->pointer_pressed(click->x, click->y);
+        }
     }
 
     // Runs script commands until one gives the program something to react to (a key, the end).
@@ -92,11 +97,11 @@ struct HeadlessHost::Impl {
             wait_end = now + wait->seconds;
             return false;
         }
-        if (const auto* press = std::get_if<PressCommand>(&*command)) {
-            deliver(press->key);
-            // Presses with no wait between them are typed ahead: all of them reach the keyboard
-            // at this instant, before the program takes its next step.
-            while (script.next_is_press()) deliver(std::get<PressCommand>(*script.next()).key);
+        if (std::holds_alternative<PressCommand>(*command) || std::holds_alternative<ClickCommand>(*command)) {
+            deliver(*command);
+            // Presses and clicks with no wait between them are typed ahead: all of them reach
+            // the keyboard at this instant, before the program takes its next step.
+            while (script.next_is_input()) deliver(*script.next());
             return true;
         }
         take_shot(std::get<ShotCommand>(*command).name);

@@ -1,5 +1,5 @@
 #pragma once
-// The headless host: virtual time driven by a script of key presses, waits and shots.
+// The headless host: virtual time driven by a script of key presses, clicks, waits and shots.
 // Same script and options, same run: shots, trace and sound byte for byte.
 
 #include <filesystem>

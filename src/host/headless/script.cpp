@@ -48,15 +48,35 @@ std::optional<double> parse_seconds(std::string_view text) {
     return value;
 }
 
+std::optional<int> parse_coordinate(std::string_view text, int limit) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value >= limit) return std::nullopt;
+    return value;
+}
+
+ClickCommand parse_click(const std::vector<std::string_view>& words, std::string_view line, int line_number) {
+    if (words.size() != 3) bad_line(line_number, line, "expected two arguments, X and Y");
+    const std::optional<int> x = parse_coordinate(words[1], click_width);
+    const std::optional<int> y = parse_coordinate(words[2], click_height);
+    if (!x || !y) {
+        bad_line(line_number, line,
+                 "a click is at a pixel X 0-" + std::to_string(click_width - 1) + ", Y 0-" +
+                     std::to_string(click_height - 1));
+    }
+    return ClickCommand{*x, *y};
+}
+
 }  // namespace
 
 std::optional<ScriptCommand> parse_script_line(std::string_view line, long long line_number) {
     const std::vector<std::string_view> words = words_of(line);
     if (words.empty()) return std::nullopt;
     const std::string_view command = words[0];
-    if (command != "wait" && command != "press" && command != "shot") {
+    if (command != "wait" && command != "press" && command != "click" && command != "shot") {
         bad_line(line_number, line, "unknown command");
     }
+    if (command == "click") return parse_click(words, line, line_number);
     if (words.size() != 2) bad_line(line_number, line, "expected one argument");
     const std::string_view argument = words[1];
     if (command == "wait") {
@@ -84,12 +104,13 @@ std::optional<ScriptCommand> ScriptReader::next() {
     return std::exchange(read_ahead_, std::nullopt);
 }
 
-bool ScriptReader::next_is_press() {
+bool ScriptReader::next_is_input() {
     if (!has_read_ahead_) {
         read_ahead_ = read_command();
         has_read_ahead_ = true;
     }
-    return read_ahead_ && std::holds_alternative<PressCommand>(*read_ahead_);
+    return read_ahead_ &&
+           (std::holds_alternative<PressCommand>(*read_ahead_) || std::holds_alternative<ClickCommand>(*read_ahead_));
 }
 
 std::optional<ScriptCommand> ScriptReader::read_command() {

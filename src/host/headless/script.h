@@ -1,5 +1,6 @@
 #pragma once
-// One line of a headless script: "wait S", "press KEY", "shot NAME", or nothing (blank, comment).
+// One line of a headless script: "wait S", "press KEY", "click X Y", "shot NAME", or nothing
+// (blank, comment).
 
 #include <istream>
 #include <optional>
@@ -20,12 +21,22 @@ struct PressCommand {
     ScriptKey key;
     friend bool operator==(const PressCommand&, const PressCommand&) = default;
 };
+// A click or tap at pixel (X, Y) of the screen.
+struct ClickCommand {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const ClickCommand&, const ClickCommand&) = default;
+};
 struct ShotCommand {
     std::string name;
     friend bool operator==(const ShotCommand&, const ShotCommand&) = default;
 };
 
-using ScriptCommand = std::variant<WaitCommand, PressCommand, ShotCommand>;
+using ScriptCommand = std::variant<WaitCommand, PressCommand, ClickCommand, ShotCommand>;
+
+// The largest screen, the game mode's 640x480: a click must lie on it.
+inline constexpr int click_width = 640;
+inline constexpr int click_height = 480;
 
 // The longest wait a line may ask for: a week of virtual time, room for runs across midnight
 // and long soaks, while a run stays a matter of seconds of real time.
@@ -43,8 +54,9 @@ public:
     explicit ScriptReader(std::istream& in, std::string name = "the script") : in_(in), name_(std::move(name)) {}
     // The next command, or nullopt at the end of the script.
     std::optional<ScriptCommand> next();
-    // Whether the next command is a press: reads one command ahead, which next() then gives.
-    bool next_is_press();
+    // Whether the next command is a press or a click: reads one command ahead, which next()
+    // then gives.
+    bool next_is_input();
 
 private:
     std::optional<ScriptCommand> read_command();

@@ -134,7 +134,7 @@ RecordingSummary read_recording(const RecordingBytes& bytes, std::string name,
     while (std::optional<RecordedEntry> recorded = reader.next()) {
         const SessionEntry& entry = recorded->entry;
         if (entry.kind == Kind::program) summary.program = entry.text;
-        if (entry.kind == Kind::key || entry.kind == Kind::close) summary.last_input_line = recorded->line;
+        if (entry.kind == Kind::key || entry.kind == Kind::click || entry.kind == Kind::close) summary.last_input_line = recorded->line;
         if (entry.kind == Kind::shot && on_shot) on_shot(entry.text);
     }
     summary.last_line = reader.last_line();

@@ -76,7 +76,7 @@ struct RecordingSummary {
     std::string program;            // the version of the program that made it
     long long last_line = 0;
     bool cut_mid_line = false;
-    long long last_input_line = 0;  // the last key or close: the final shot is taken before it
+    long long last_input_line = 0;  // the last key, click or close: the final shot is taken before it
 };
 
 // Reads every entry; `on_shot` is called with the name of every shot the player took.

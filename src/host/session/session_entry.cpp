@@ -13,6 +13,9 @@ namespace {
 
 using Kind = SessionEntry::Kind;
 
+// Clicks are screen pixels; anything far beyond every screen is no recording's.
+constexpr long long largest_click = 9999;
+
 struct KindName {
     Kind kind;
     std::string_view name;
@@ -21,7 +24,7 @@ struct KindName {
 constexpr KindName kind_names[] = {
     {Kind::program, "program"}, {Kind::start, "start"}, {Kind::now, "now"},   {Kind::frame, "frame"},
     {Kind::locks, "locks"},     {Kind::poll, "poll"},   {Kind::wait, "wait"}, {Kind::key, "key"},
-    {Kind::close, "close"},     {Kind::shot, "shot"},   {Kind::trace, "trace"}, {Kind::end, "end"},
+    {Kind::click, "click"}, {Kind::close, "close"},     {Kind::shot, "shot"},   {Kind::trace, "trace"}, {Kind::end, "end"},
 };
 
 std::string_view name_of(Kind kind) {
@@ -97,7 +100,9 @@ std::optional<KeyEvent> parse_key(std::string_view text) {
 
 }  // namespace
 
-bool is_delivery(Kind kind) { return kind == Kind::key || kind == Kind::close || kind == Kind::shot; }
+bool is_delivery(Kind kind) {
+    return kind == Kind::key || kind == Kind::click || kind == Kind::close || kind == Kind::shot;
+}
 
 std::string exact_number(double value) {
     char text[64];
@@ -119,6 +124,7 @@ std::string format_entry(const SessionEntry& entry) {
             return list.empty() ? line : line + " " + list;
         }
         case Kind::key: return line + " " + format_key(entry.key);
+        case Kind::click: return line + " " + std::to_string(entry.x) + " " + std::to_string(entry.y);
         case Kind::close: return line;
         case Kind::program:
         case Kind::shot:
@@ -169,6 +175,16 @@ std::optional<SessionEntry> parse_entry(std::string_view line) {
             const std::optional<KeyEvent> key = parse_key(rest);
             if (!has_rest || !key) return std::nullopt;
             entry.key = *key;
+            return entry;
+        }
+        case Kind::click: {
+            const std::vector<std::string_view> words = words_of(rest);
+            if (!has_rest || words.size() != 2) return std::nullopt;
+            const std::optional<long long> x = read_count(words[0]);
+            const std::optional<long long> y = read_count(words[1]);
+            if (!x || !y || *x < 0 || *y < 0 || *x > largest_click || *y > largest_click) return std::nullopt;
+            entry.x = static_cast<int>(*x);
+            entry.y = static_cast<int>(*y);
             return entry;
         }
         case Kind::close:

@@ -25,6 +25,7 @@ struct SessionEntry {
         poll,     // count: so many calls of poll(); the last one delivers the entries that follow
         wait,     // number: wait_until(number); delivers the entries that follow
         key,      // key: a key press delivered
+        click,    // x, y: a click or tap on the screen delivered, in screen pixels
         close,    // a close request delivered
         shot,     // text: a screen shot the player took (its file name without ".png")
         trace,    // text: a trace event of the game
@@ -35,6 +36,8 @@ struct SessionEntry {
     long long count = 0;
     LockState locks;
     KeyEvent key;
+    int x = 0;
+    int y = 0;
     std::string text;
 };
 

@@ -100,6 +100,15 @@ void SessionRecorder::Deliveries::key_pressed(const KeyEvent& key) {
     if (recorder.input_ != nullptr) recorder.input_->key_pressed(key);
 }
 
+void SessionRecorder::Deliveries::pointer_pressed(int x, int y) {
+    SessionEntry entry;
+    entry.kind = Kind::click;
+    entry.x = x;
+    entry.y = y;
+    recorder.note_delivery(entry);
+    if (recorder.input_ != nullptr) recorder.input_->pointer_pressed(x, y);
+}
+
 void SessionRecorder::Deliveries::close_requested() {
     SessionEntry entry;
     entry.kind = Kind::close;

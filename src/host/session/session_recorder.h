@@ -48,6 +48,7 @@ private:
         SessionRecorder& recorder;
         explicit Deliveries(SessionRecorder& r) : recorder(r) {}
         void key_pressed(const KeyEvent& key) override;
+        void pointer_pressed(int x, int y) override;
         void close_requested() override;
     };
 

@@ -146,6 +146,10 @@ void SessionReplay::deliver_following() {
             if (input_ != nullptr) input_->close_requested();
             continue;
         }
+        if (entry.kind == Kind::click) {
+            if (input_ != nullptr) input_->pointer_pressed(entry.x, entry.y);
+            continue;
+        }
         ++keys_delivered_;
         for (std::size_t i = 0; i < options_.shot_points.size(); ++i) {
             const ShotPoint& point = options_.shot_points[i];

@@ -7,8 +7,13 @@
 
 extern "C" {
 
-// Installs the page's listeners; gives 1 in the test mode (the page's address has "?test").
-int kav_page_start();
+// Installs the page's listeners and tells the page the maker's web address (the closing
+// notice's link) and the bits of browser_modifier, by which it reports a key's modifiers; gives
+// 1 in the test mode (the page's address has "?test").
+int kav_page_start(const char* web_address, int shift, int ctrl, int alt, int caps, int num, int scroll);
+// The speaker's level and ramps (those of the tone renderer), and the silence after which the
+// page lets its sound rest (that of the window's sound device).
+void kav_audio_setup(double volume, double ramp_seconds, double rest_after);
 // Waits for the gesture that starts a run: a click or a key (not given to the game). The first
 // time the page shows its prompt; later the last screen (the closing notice) stays. Gives 1 for
 // the gesture, 0 when the page's size changed first (the caller places the screen and waits on).
@@ -24,9 +29,10 @@ double kav_frame_period();
 // instead when that comes first.
 void kav_wait(double seconds, int frame);
 
-// The oldest waiting key event: its code and key value as UTF-8 into the buffers, its modifiers
-// as the return value (browser_modifier bits); -1 when none waits.
-int kav_take_key(char* code, int code_size, char* key, int key_size);
+// The oldest waiting input; -1 when none waits. A key event: its code and key value as UTF-8
+// into the buffers, its modifiers as the return value (browser_modifier bits). A tap or click
+// on the picture: an empty code, and the screen pixel under it in x and y.
+int kav_take_input(char* code, int code_size, char* key, int key_size, int* x, int* y);
 // 1 once after the page's size has changed.
 int kav_take_resize();
 // The page's size in device pixels, and the device pixels of one CSS pixel.
@@ -37,6 +43,10 @@ void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, i
 // Puts width x height RGBA pixels onto the screen canvas (resizing it if its size differs), and
 // the enlarged picture of it onto the page.
 void kav_present(const std::uint8_t* rgba, int width, int height);
+
+// Text the game printed at (row, column) of a screen `screen_height` pixels high, for the
+// page's live region.
+void kav_screen_text(int screen_height, int row, int column, const char* utf8);
 
 void kav_tone(int hz, double start, double end);
 void kav_silence(double at);
@@ -55,3 +65,8 @@ inline constexpr int caps = 8;
 inline constexpr int num = 16;
 inline constexpr int scroll = 32;
 }  // namespace kav::browser_modifier
+
+namespace kav {
+// After this much silence the page suspends its sound, as the window's sound device rests.
+inline constexpr double sound_rest_after = 5.0;
+}  // namespace kav

@@ -1,33 +1,45 @@
-// The web host's page side (an emscripten JavaScript library): the canvas, the key events, the
-// speaker in Web Audio and the page's clock. The program itself runs in C++ (web_host.cpp);
-// what it waits for ends here, in the browser's own event loop.
+// The web host's page side (an emscripten JavaScript library): the canvas, the key events,
+// taps and clicks, the on-screen keys and the page's clock; the speaker is browser_audio.js.
+// The program itself runs in C++ (web_host.cpp); what it waits for ends here, in the browser's
+// own event loop.
 //
 // window.kavorimentas is what the page tells a test or a benchmark: whether it waits for the
 // starting gesture, the runs begun, the frames shown, and in the test mode (address with "?test")
 // the runs' trace and the tones as scheduled on the audio clock.
 
 var LibraryKavorimentas = {
+  $Kav__deps: ['$KavAudio'],
   $Kav: {
     testMode: false,
     runStart: 0,
     timeOfDay: 0,
     startModifiers: 0,
     framePeriod: 1 / 60,
-    keys: [],
+    // Key events and clicks waiting for the program: {code, key, bits} or {click, x, y}.
+    input: [],
     resized: false,
     wake: null,
     starting: null,
     canvas: null,
     context: null,
+    view: null,
+    viewContext: null,
+    stage: null,
     prompt: null,
-    audio: null,
+    hint: null,
+    keys: null,
+    live: null,
     page: null,
-    // A square wave at 0.15 of full scale, with raised-cosine ramps of 1.5 ms at its edges.
-    volume: 0.15,
-    rampSeconds: 0.0015,
-    // The game's "now" lies this far ahead of what the sound card plays, so that a tone the game
-    // starts now is still in the audio clock's future.
-    leadSeconds: 0.025,
+    // The modifier bits the C++ side names (browser_modifier in browser.h), given at the start.
+    bit: {shift: 1, ctrl: 2, alt: 4, caps: 8, num: 16, scroll: 32},
+    keyboardUsed: false,
+    // The text grid as the game printed it (row -> characters), and the rows changed since the
+    // live region last heard of them.
+    textRows: {},
+    textScreen: 0,  // the height of the screen the grid belongs to
+    changedRows: {},
+    coarse: null,  // the media query of a touch screen
+    liveTimer: 0,
 
     hostNow: function() {
       return (performance.now() - Kav.runStart) / 1000;
@@ -37,8 +49,10 @@ var LibraryKavorimentas = {
       var state = function(name) {
         return event.getModifierState ? event.getModifierState(name) : false;
       };
-      return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-             (state('CapsLock') ? 8 : 0) | (state('NumLock') ? 16 : 0) | (state('ScrollLock') ? 32 : 0);
+      var bit = Kav.bit;
+      return (event.shiftKey ? bit.shift : 0) | (event.ctrlKey ? bit.ctrl : 0) | (event.altKey ? bit.alt : 0) |
+             (state('CapsLock') ? bit.caps : 0) | (state('NumLock') ? bit.num : 0) |
+             (state('ScrollLock') ? bit.scroll : 0);
     },
 
     wakeUp: function() {
@@ -47,25 +61,116 @@ var LibraryKavorimentas = {
       if (wake) wake();
     },
 
+    // Keys the game has no use for stay the browser's: full screen (F11), reload (F5, Ctrl+R),
+    // the developer tools (F12), every Ctrl or Command combination (zoom, find, new tab, ...) and
+    // history (Alt+Left, Alt+Right). AltGr, which some systems report as Ctrl+Alt, types text.
+    browserKey: function(event) {
+      if (event.code === 'F11' || event.code === 'F5' || event.code === 'F12') return true;
+      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if ((event.ctrlKey || event.metaKey) && !altGraph) return true;
+      return event.altKey && (event.code === 'ArrowLeft' || event.code === 'ArrowRight');
+    },
+
     onKey: function(event) {
-      // F11 stays the browser's full screen; every other key belongs to the game, so that Alt,
-      // Tab, the arrows or a letter never open a menu, move the focus, scroll or find.
-      if (event.code === 'F11') return;
+      if (Kav.browserKey(event)) return;
+      // Every other key belongs to the game, so that Alt, Tab, the arrows or a letter never open
+      // a menu, move the focus, scroll or find.
       event.preventDefault();
       if (event.type !== 'keydown' || event.isComposing) return;
+      KavAudio.wake();
+      if (!Kav.keyboardUsed) {
+        // A player with a keyboard needs no keys on the screen.
+        Kav.keyboardUsed = true;
+        Kav.showKeys();
+      }
       var bits = Kav.modifiers(event);
       if (Kav.starting) {
-        Kav.starting(bits);
+        // Only a fresh press starts a run: a key still held from the run before (Alt+E, the N
+        // of the play-again question) repeats, and must not start the next.
+        if (!event.repeat) Kav.starting(bits);
         return;
       }
       var lock = event.code === 'CapsLock' || event.code === 'NumLock' || event.code === 'ScrollLock';
       if (lock && event.repeat) return;
-      Kav.keys.push({code: event.code, key: event.key, bits: bits});
+      Kav.input.push({code: event.code, key: event.key, bits: bits});
       Kav.wakeUp();
     },
 
+    // A press anywhere starts a run; while one runs, a tap or click on the picture is given to
+    // the program at the screen pixel under it.
     onPointer: function(event) {
-      if (Kav.starting) Kav.starting(Kav.modifiers(event));
+      KavAudio.wake();
+      // The notice's link and the full-screen button do their own work.
+      if (event.target.closest && event.target.closest('a, #fullscreen')) return;
+      if (Kav.starting) {
+        event.stopPropagation();
+        event.preventDefault();
+        Kav.starting(Kav.modifiers(event));
+      }
+    },
+
+    onViewPointer: function(event) {
+      if (Kav.starting || event.button !== 0) return;
+      event.preventDefault();
+      var box = Kav.view.getBoundingClientRect();
+      if (!(box.width > 0 && box.height > 0)) return;
+      var x = Math.floor((event.clientX - box.left) / box.width * Kav.canvas.width);
+      var y = Math.floor((event.clientY - box.top) / box.height * Kav.canvas.height);
+      if (x < 0 || y < 0 || x >= Kav.canvas.width || y >= Kav.canvas.height) return;
+      Kav.input.push({click: true, x: x, y: y});
+      Kav.wakeUp();
+    },
+
+    // An on-screen key: the key press a keyboard would send, Alt included for Ton and Ende.
+    pressButton: function(button) {
+      KavAudio.wake();
+      var bits = button.dataset.alt ? Kav.bit.alt : 0;
+      if (Kav.starting) {
+        Kav.starting(bits);
+        return;
+      }
+      Kav.input.push({code: button.dataset.code, key: button.dataset.key, bits: bits});
+      Kav.wakeUp();
+    },
+
+    setUpKeys: function() {
+      Array.prototype.forEach.call(Kav.keys.querySelectorAll('button'), function(button) {
+        var pressedAt = -1e9;
+        // At the touch, not at its end; a click without a pointer (a screen reader, the keyboard)
+        // presses it too.
+        button.addEventListener('pointerdown', function(event) {
+          event.preventDefault();
+          event.stopPropagation();
+          pressedAt = performance.now();
+          Kav.pressButton(button);
+        });
+        button.addEventListener('click', function(event) {
+          event.preventDefault();
+          if (performance.now() - pressedAt > 1000) Kav.pressButton(button);
+        });
+      });
+      var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+      Kav.coarse = coarse;
+      if (coarse && coarse.addEventListener) coarse.addEventListener('change', Kav.showKeys);
+      Kav.showKeys();
+    },
+
+    // The on-screen keys show on a touch screen until a keyboard is used.
+    showKeys: function() {
+      var wanted = !!(Kav.coarse && Kav.coarse.matches) && !Kav.keyboardUsed;
+      if (Kav.keys.hidden !== wanted) return;
+      Kav.keys.hidden = !wanted;
+      Kav.onResize();
+    },
+
+    toggleFullscreen: function(event) {
+      event.stopPropagation();
+      var root = document.documentElement;
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else if (root.requestFullscreen) {
+        root.requestFullscreen().catch(function() {});
+      }
     },
 
     onResize: function() {
@@ -103,157 +208,76 @@ var LibraryKavorimentas = {
     showPrompt: function(text) {
       Kav.prompt.textContent = text;
       Kav.prompt.style.display = text ? 'flex' : 'none';
+      if (text) Kav.announce(text);
     },
 
-    // Browsers let a page sound only after a gesture: this runs inside one.
-    startAudio: function() {
-      if (Kav.audio) {
-        if (Kav.audio.context.state !== 'running') Kav.audio.context.resume();
-        return;
+    // What the game writes on its screen, read out by a screen reader: the rows a run of text
+    // changed, once the typing has paused.
+    screenText: function(screen, row, column, text) {
+      // Another screen mode: another text grid.
+      if (screen !== Kav.textScreen) {
+        Kav.textScreen = screen;
+        Kav.textRows = {};
       }
-      var Context = window.AudioContext || window.webkitAudioContext;
-      var context = null;
-      try {
-        context = Context ? new Context({latencyHint: 'interactive'}) : null;
-      } catch (error) {
-        context = null;
-      }
-      if (!context) {
-        console.warn('kavorimentas: no Web Audio in this browser; the game plays silently');
-        return;
-      }
-      Kav.audio = {context: context, chains: [], offset: null, lastEnd: 0};
-      context.resume();
+      var cells = Kav.textRows[row] || (Kav.textRows[row] = []);
+      var characters = Array.from(text);
+      for (var i = 0; i < characters.length && column - 1 + i < 80; ++i) cells[column - 1 + i] = characters[i];
+      Kav.changedRows[row] = true;
+      clearTimeout(Kav.liveTimer);
+      Kav.liveTimer = setTimeout(Kav.flushLive, 400);
     },
 
-    ramp: function(up) {
-      var points = new Float32Array(32);
-      for (var i = 0; i < points.length; ++i) {
-        var x = i / (points.length - 1);
-        var level = Kav.volume * (0.5 - 0.5 * Math.cos(Math.PI * x));
-        points[up ? i : points.length - 1 - i] = level;
-      }
-      return points;
+    // A row as it reads: without the lines and frames drawn in characters, blanks run together.
+    rowText: function(row) {
+      var cells = Kav.textRows[row] || [];
+      var text = '';
+      for (var i = 0; i < cells.length; ++i) text += cells[i] || ' ';
+      return text.replace(/[\u2500-\u259f\u25c4\u25ba]/g, ' ').replace(/\s+/g, ' ').trim();
     },
 
-    // Seconds on the run's clock as seconds on the audio clock. The two are tied afresh only
-    // while nothing sounds or waits to sound, so that a melody keeps its rhythm exactly.
-    audioTime: function(hostTime) {
-      var audio = Kav.audio;
-      var now = audio.context.currentTime;
-      if (audio.offset === null || audio.lastEnd <= now) {
-        audio.offset = now - Kav.hostNow() + Kav.leadSeconds;
-      }
-      return hostTime + audio.offset;
+    flushLive: function() {
+      var rows = Object.keys(Kav.changedRows).map(Number).sort(function(a, b) { return a - b; });
+      Kav.changedRows = {};
+      var lines = rows.map(Kav.rowText).filter(Boolean);
+      if (lines.length) Kav.announce(lines.join('\n'));
     },
 
-    fade: function(param, up, at, seconds) {
-      try {
-        param.setValueCurveAtTime(Kav.ramp(up), at, seconds);
-      } catch (error) {
-        // Another automation event lies inside the ramp: a straight ramp instead, and if even
-        // that cannot be placed, the level as it is; the sound must never stop the game.
-        try {
-          param.linearRampToValueAtTime(up ? Kav.volume : 0, at + seconds);
-        } catch (ignored) {
-          console.warn('kavorimentas: a ramp of the sound could not be placed');
-        }
-      }
-    },
-
-    playing: function() {
-      return Kav.audio !== null && Kav.audio.context.state === 'running';
-    },
-
-    tone: function(hz, startHost, endHost) {
-      if (!Kav.playing() || !(hz > 0)) return;
-      var audio = Kav.audio;
-      var context = audio.context;
-      var now = context.currentTime;
-      var wanted = Kav.audioTime(startHost);
-      var end = Kav.audioTime(endHost);
-      if (Kav.testMode) Kav.page.sound.push({hz: hz, start: wanted, end: end});
-      // A tone the program was too late for sounds for what is left of it.
-      var start = Math.max(wanted, now);
-      if (!(end > start)) return;
-      var last = audio.chains.length ? audio.chains[audio.chains.length - 1] : null;
-      // A tone that follows the one before it directly (or after a gap shorter than a ramp: the
-      // program woke a moment late to start it) goes on in the same wave, without a fade.
-      if (last && !last.cut && start >= last.end - 1e-6 && start - last.end < Kav.rampSeconds &&
-          last.fadeAt > now) {
-        var ramp = Math.min(Kav.rampSeconds, end - start);
-        last.gain.gain.cancelScheduledValues(last.fadeAt);
-        last.osc.frequency.setValueAtTime(hz, start);
-        Kav.fade(last.gain.gain, false, end - ramp, ramp);
-        last.osc.stop(end);
-        last.end = end;
-        last.fadeAt = end - ramp;
-        audio.lastEnd = Math.max(audio.lastEnd, end);
-        return;
-      }
-      var osc = context.createOscillator();
-      osc.type = 'square';
-      osc.frequency.setValueAtTime(hz, start);
-      var gain = context.createGain();
-      gain.gain.setValueAtTime(0, 0);
-      var edge = Math.min(Kav.rampSeconds, (end - start) / 2.5);
-      Kav.fade(gain.gain, true, start, edge);
-      Kav.fade(gain.gain, false, end - edge, edge);
-      osc.connect(gain);
-      gain.connect(context.destination);
-      var chain = {osc: osc, gain: gain, start: start, end: end, fadeAt: end - edge, upEnd: start + edge, cut: false};
-      osc.onended = function() {
-        gain.disconnect();
-        var at = audio.chains.indexOf(chain);
-        if (at >= 0) audio.chains.splice(at, 1);
-      };
-      osc.start(start);
-      osc.stop(end);
-      audio.chains.push(chain);
-      audio.lastEnd = Math.max(audio.lastEnd, end);
-    },
-
-    // Silence from `atHost` on: tones still to come are dropped, a sounding one fades out.
-    silence: function(atHost) {
-      if (!Kav.playing()) return;
-      var audio = Kav.audio;
-      var now = audio.context.currentTime;
-      var at = Math.max(Kav.audioTime(atHost), now);
-      var lastEnd = now;
-      audio.chains.slice().forEach(function(chain) {
-        if (chain.start >= at) {
-          chain.cut = true;
-          chain.osc.stop(now);
-          return;
-        }
-        if (chain.end > at && chain.fadeAt > at) {
-          var from = Math.max(at, chain.upEnd);
-          chain.gain.gain.cancelScheduledValues(from);
-          Kav.fade(chain.gain.gain, false, from, Kav.rampSeconds);
-          chain.end = from + Kav.rampSeconds;
-          chain.fadeAt = from;
-          chain.osc.stop(chain.end);
-        }
-        chain.cut = true;
-        lastEnd = Math.max(lastEnd, chain.end);
-      });
-      audio.lastEnd = lastEnd;
+    announce: function(text) {
+      var line = document.createElement('p');
+      line.textContent = text;
+      Kav.live.appendChild(line);
+      while (Kav.live.childNodes.length > 12) Kav.live.removeChild(Kav.live.firstChild);
     },
   },
 
   kav_page_start__deps: ['$Kav'],
-  kav_page_start: function() {
+  kav_page_start: function(address, shift, ctrl, alt, caps, num, scroll) {
+    Kav.bit = {shift: shift, ctrl: ctrl, alt: alt, caps: caps, num: num, scroll: scroll};
     Kav.testMode = new URLSearchParams(location.search).has('test');
     Kav.canvas = document.getElementById('screen');
     Kav.context = Kav.canvas.getContext('2d', {alpha: false});
     Kav.view = document.getElementById('view');
     Kav.viewContext = Kav.view.getContext('2d', {alpha: false});
+    Kav.stage = document.getElementById('stage');
     Kav.prompt = document.getElementById('prompt');
+    Kav.hint = document.getElementById('hint');
+    Kav.keys = document.getElementById('keys');
+    Kav.live = document.getElementById('live');
+    var link = document.getElementById('address');
+    link.href = link.textContent = UTF8ToString(address);
     Kav.page = window.kavorimentas = {waiting: false, runs: 0, frames: 0, firstFrame: null, failed: null, trace: [], sound: []};
+    KavAudio.hostNow = Kav.hostNow;
+    if (Kav.testMode) {
+      KavAudio.sound = Kav.page.sound;
+      Kav.page.audio = function() { return KavAudio.audio && KavAudio.audio.context; };
+    }
     window.addEventListener('keydown', Kav.onKey, true);
     window.addEventListener('keyup', Kav.onKey, true);
     window.addEventListener('pointerdown', Kav.onPointer, true);
+    Kav.view.addEventListener('pointerdown', Kav.onViewPointer);
+    document.getElementById('fullscreen').addEventListener('click', Kav.toggleFullscreen);
     window.addEventListener('resize', Kav.onResize);
+    Kav.setUpKeys();
     Kav.measureFrames();
     return Kav.testMode ? 1 : 0;
   },
@@ -261,7 +285,12 @@ var LibraryKavorimentas = {
   kav_wait_for_start__deps: ['$Kav'],
   kav_wait_for_start: function(first) {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (first) Kav.showPrompt('Bitte klicken oder eine Taste dr\u00fccken, um Kavorimentas zu starten.');
+      if (first) {
+        Kav.showPrompt('Bitte klicken, tippen oder eine Taste dr\u00fccken, um Kavorimentas zu starten.');
+      } else {
+        // Every closing notice says how to play again.
+        Kav.hint.hidden = false;
+      }
       if (Kav.resized) {
         Kav.resized = false;
         wakeUp(0);
@@ -277,9 +306,10 @@ var LibraryKavorimentas = {
         Kav.starting = null;
         Kav.wake = null;
         Kav.startModifiers = bits;
-        Kav.keys = [];
-        Kav.startAudio();
+        Kav.input = [];
+        KavAudio.start();
         Kav.showPrompt('');
+        Kav.hint.hidden = true;
         Kav.page.waiting = false;
         Kav.page.runs += 1;
         wakeUp(1);
@@ -293,7 +323,7 @@ var LibraryKavorimentas = {
     var date = new Date();
     Kav.timeOfDay = date.getHours() * 3600 + date.getMinutes() * 60 + date.getSeconds() +
                     date.getMilliseconds() / 1000;
-    if (Kav.audio) Kav.audio.offset = null;
+    KavAudio.runBegins();
     return Kav.startModifiers;
   },
 
@@ -315,7 +345,7 @@ var LibraryKavorimentas = {
   kav_wait__deps: ['$Kav'],
   kav_wait: function(seconds, frame) {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (Kav.keys.length || Kav.resized) {
+      if (Kav.input.length || Kav.resized) {
         wakeUp();
         return;
       }
@@ -334,10 +364,16 @@ var LibraryKavorimentas = {
     });
   },
 
-  kav_take_key__deps: ['$Kav'],
-  kav_take_key: function(code, codeSize, key, keySize) {
-    var event = Kav.keys.shift();
+  kav_take_input__deps: ['$Kav'],
+  kav_take_input: function(code, codeSize, key, keySize, x, y) {
+    var event = Kav.input.shift();
     if (!event) return -1;
+    if (event.click) {
+      stringToUTF8('', code, codeSize);
+      HEAP32[x >> 2] = event.x;
+      HEAP32[y >> 2] = event.y;
+      return 0;
+    }
     stringToUTF8(event.code, code, codeSize);
     stringToUTF8(event.key, key, keySize);
     return event.bits;
@@ -350,10 +386,12 @@ var LibraryKavorimentas = {
     return resized ? 1 : 0;
   },
 
+  // The room for the picture: the stage, which the on-screen keys leave when they show.
+  kav_viewport__deps: ['$Kav'],
   kav_viewport: function(width, height, pixelRatio) {
     var ratio = window.devicePixelRatio || 1;
-    HEAP32[width >> 2] = Math.round(window.innerWidth * ratio);
-    HEAP32[height >> 2] = Math.round(window.innerHeight * ratio);
+    HEAP32[width >> 2] = Math.round(Kav.stage.clientWidth * ratio);
+    HEAP32[height >> 2] = Math.round(Kav.stage.clientHeight * ratio);
     HEAPF64[pixelRatio >> 3] = ratio;
   },
 
@@ -385,14 +423,9 @@ var LibraryKavorimentas = {
     Kav.page.frames += 1;
   },
 
-  kav_tone__deps: ['$Kav'],
-  kav_tone: function(hz, start, end) {
-    Kav.tone(hz, start, end);
-  },
-
-  kav_silence__deps: ['$Kav'],
-  kav_silence: function(at) {
-    Kav.silence(at);
+  kav_screen_text__deps: ['$Kav'],
+  kav_screen_text: function(screen, row, column, text) {
+    Kav.screenText(screen, row, column, UTF8ToString(text));
   },
 
   kav_trace__deps: ['$Kav'],
@@ -400,8 +433,11 @@ var LibraryKavorimentas = {
     Kav.page.trace.push(UTF8ToString(line));
   },
 
+  kav_console__deps: ['$Kav'],
   kav_console: function(text) {
-    console.log(UTF8ToString(text));
+    var line = UTF8ToString(text);
+    console.log(line);
+    if (line) Kav.announce(line);
   },
 
   kav_fail__deps: ['$Kav'],

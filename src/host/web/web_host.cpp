@@ -8,6 +8,7 @@
 #include "host/web/browser.h"
 #include "host/web/web_keys.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
 
 namespace kav {
 
@@ -91,6 +92,10 @@ void WebHost::trace(std::string_view event) {
     kav_trace(line.c_str());
 }
 
+void WebHost::text_printed(int row, int column, std::string_view utf8) {
+    kav_screen_text(display_ != nullptr ? display_->height() : 0, row, column, std::string(utf8).c_str());
+}
+
 void WebHost::present() {
     if (display_ == nullptr) return;
     display_->render(rgb_);
@@ -125,7 +130,14 @@ bool WebHost::deliver_input() {
     bool delivered = false;
     char code[32];
     char key[32];
-    for (int bits; (bits = kav_take_key(code, sizeof code, key, sizeof key)) >= 0;) {
+    int x = 0;
+    int y = 0;
+    for (int bits; (bits = kav_take_input(code, sizeof code, key, sizeof key, &x, &y)) >= 0;) {
+        if (code[0] == '\0') {
+            delivered = true;
+            if (input_ != nullptr) input_->pointer_pressed(x, y);
+            continue;
+        }
         BrowserModifiers modifiers;
         modifiers.shift = (bits & browser_modifier::shift) != 0;
         modifiers.ctrl = (bits & browser_modifier::ctrl) != 0;
@@ -136,8 +148,10 @@ bool WebHost::deliver_input() {
         // locks off as the window does, so the status byte follows the lock presses made here
         // from the cleared state the program starts with. Taken from every event, a Num Lock
         // left on would keep the hot keys from ever matching.
+        // For the same reason Num Lock stays off there: the keypad keys follow the browser's own
+        // Num Lock (browser_key), and a Num Lock pressed in the page never silences the hot keys.
         const std::optional<KeyEvent> event = browser_key(code, key, modifiers);
-        if (!event) continue;
+        if (!event || event->scan == scan_code::num_lock) continue;
         delivered = true;
         if (input_ != nullptr) input_->key_pressed(*event);
     }

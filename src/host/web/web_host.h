@@ -32,6 +32,7 @@ public:
     void set_locks(LockState locks) override;
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
+    void text_printed(int row, int column, std::string_view utf8) override;
 
     // Shows the screen as it is now: the end of a run leaves its last screen on the canvas.
     void present();
@@ -40,7 +41,7 @@ public:
     int shown_height() const { return shown_height_; }
 
 private:
-    // Hands the waiting key events to the platform; true if there were any.
+    // Hands the waiting key events and clicks to the platform; true if there were any.
     bool deliver_input();
 
     HostInput* input_ = nullptr;

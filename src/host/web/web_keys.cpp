@@ -77,6 +77,16 @@ std::uint8_t layout_character(std::string_view key) {
     return cp437.size() == 1 ? static_cast<std::uint8_t>(cp437[0]) : 0;
 }
 
+// The key values a keypad key has with the browser's Num Lock off: the cursor keys' names.
+bool is_cursor_name(std::string_view key) {
+    constexpr std::array<std::string_view, 11> names{"Home",     "End",    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
+                                                     "PageUp",   "PageDown", "Insert", "Delete",   "Clear"};
+    for (const std::string_view name : names) {
+        if (key == name) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::span<const BrowserKeyCode> browser_key_codes() { return entries; }
@@ -93,6 +103,18 @@ std::optional<KeyEvent> browser_key(std::string_view code, std::string_view key,
     // The browser has already applied the layout, Shift and Caps Lock to the key value, with
     // Ctrl and Alt too ("a" for Alt+A), as the window's layout lookup does.
     event.character = pc->gives_text ? layout_character(key) : pc->fixed_character;
+    // The keypad follows the browser's own Num Lock, which its key value shows: a digit (or the
+    // point) is that character, a cursor key's name that cursor key. So the status byte's Num
+    // Lock plays no part, and can stay off for the hot keys (see web_host.cpp).
+    if (pc->keypad) {
+        if (const std::uint8_t character = layout_character(key)) {
+            event.keypad = false;
+            event.character = character;
+        } else if (is_cursor_name(key)) {
+            event.keypad = false;
+            event.character = 0;
+        }
+    }
     return event;
 }
 

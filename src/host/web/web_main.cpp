@@ -1,14 +1,14 @@
-// Kavorimentas in a browser page: a click or key starts a run; its end leaves the closing notice
-// on the screen, and the next click or key starts a new run.
+// Kavorimentas in a browser page: a click, tap or key starts a run; its end leaves the closing
+// notice on the screen, and the next fresh click, tap or key starts a new run.
 
 #include <vector>
 
+#include "host/program_start.h"
+#include "host/tone_renderer.h"
 #include "host/web/browser.h"
 #include "host/web/web_host.h"
-#include "game/game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
-#include "platform/pc.h"
 
 namespace {
 
@@ -25,32 +25,29 @@ int last_height = 0;
 // One run of the program; false after a failure, which the page then shows.
 bool play(const FontSet& fonts, bool trace) {
     WebHost host(trace);
-    bool ended = true;
-    try {
-        PcOptions options;
-        options.fonts = fonts;
-        options.picture_path = picture_path;
-        Pc pc(host, std::move(options));
-        try {
-            Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
-            game.run_program();
-        } catch (const ProgramEnd&) {
-            host.present();
-        }
-    } catch (const FatalError& error) {
-        host.trace("exit 1");
-        kav_fail(error.what());
-        ended = false;
-    }
+    const RunEnd end = run_game(
+        host,
+        [&] {
+            PcOptions options;
+            options.fonts = fonts;
+            options.picture_path = picture_path;
+            return options;
+        },
+        KAVORIMENTAS_WEB_ADDRESS, [&] { host.present(); });
     last_width = host.shown_width();
     last_height = host.shown_height();
-    return ended;
+    if (end.failure.empty()) return true;
+    kav_fail(end.failure.c_str());
+    return false;
 }
 
 }  // namespace
 
 int main() {
-    const bool trace = kav_page_start() != 0;
+    namespace bit = browser_modifier;
+    const bool trace =
+        kav_page_start(KAVORIMENTAS_WEB_ADDRESS, bit::shift, bit::ctrl, bit::alt, bit::caps, bit::num, bit::scroll) != 0;
+    kav_audio_setup(ToneRenderer::default_volume, ToneRenderer::ramp_seconds, sound_rest_after);
     FontSet fonts;
     try {
         fonts = load_fonts(font_folder);

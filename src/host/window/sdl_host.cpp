@@ -15,6 +15,7 @@
 #include "host/window/last_resort.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_keyboard.h"
+#include "host/window/sdl_pointer.h"
 #include "host/window/sdl_screen.h"
 #include "host/window/screenshot_folder.h"
 #include "host/window/window_screenshot.h"
@@ -110,6 +111,14 @@ struct SdlHost::Impl {
         if (input != nullptr) input->key_pressed(key);
     }
 
+    void pointer_down(const SDL_Event& event) {
+        if (display == nullptr) return;
+        if (const std::optional<ScreenPoint> point = pointer_press(event, display->width(), display->height())) {
+            delivered = true;
+            if (input != nullptr) input->pointer_pressed(point->x, point->y);
+        }
+    }
+
     void key_down(const SDL_KeyboardEvent& event) {
         const SDL_Scancode scancode = event.keysym.scancode;
         const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
@@ -138,6 +147,8 @@ struct SdlHost::Impl {
                 }
                 key_down(event.key);
                 break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_FINGERDOWN: pointer_down(event); break;
             case SDL_QUIT:
                 delivered = true;
                 if (input != nullptr) input->close_requested();
