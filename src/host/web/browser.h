@@ -19,10 +19,10 @@ int kav_run_begins();
 double kav_now();
 // The browser's local time at kav_run_begins, in seconds since midnight.
 double kav_time_of_day();
-double kav_frame_period();
-// Sleeps up to `seconds`, or until input arrives; `frame` wakes at the next animation frame
-// instead when that comes first.
-void kav_wait(double seconds, int frame);
+// Sleeps up to `seconds`, or until input arrives. Key events that come in one task of the
+// browser are all queued before the program runs on, as a burst reaches the keyboard at once
+// in the window and headless.
+void kav_wait(double seconds);
 
 // The oldest waiting key event: its code and key value as UTF-8 into the buffers, its modifiers
 // as the return value (browser_modifier bits); -1 when none waits.

@@ -12,7 +12,6 @@ var LibraryKavorimentas = {
     runStart: 0,
     timeOfDay: 0,
     startModifiers: 0,
-    framePeriod: 1 / 60,
     keys: [],
     resized: false,
     wake: null,
@@ -41,10 +40,13 @@ var LibraryKavorimentas = {
              (state('CapsLock') ? 8 : 0) | (state('NumLock') ? 16 : 0) | (state('ScrollLock') ? 32 : 0);
     },
 
+    // The program runs on in a task of its own, never inside the event that woke it: key
+    // events dispatched together are all queued first, and the game reads them at its next
+    // step, so that the keyboard buffer's limit of 15 acts as on the other hosts.
     wakeUp: function() {
       var wake = Kav.wake;
       Kav.wake = null;
-      if (wake) wake();
+      if (wake) setTimeout(wake, 0);
     },
 
     onKey: function(event) {
@@ -71,24 +73,6 @@ var LibraryKavorimentas = {
     onResize: function() {
       Kav.resized = true;
       Kav.wakeUp();
-    },
-
-    // The display's refresh, from the spacing of the first animation frames.
-    measureFrames: function() {
-      var stamps = [];
-      var step = function(time) {
-        stamps.push(time);
-        if (stamps.length < 12) {
-          requestAnimationFrame(step);
-          return;
-        }
-        var gaps = [];
-        for (var i = 1; i < stamps.length; ++i) gaps.push(stamps[i] - stamps[i - 1]);
-        gaps.sort(function(a, b) { return a - b; });
-        var median = gaps[gaps.length >> 1] / 1000;
-        if (median >= 1 / 240 && median <= 1 / 30) Kav.framePeriod = median;
-      };
-      requestAnimationFrame(step);
     },
 
     // The page shows the screen as the window does: each pixel repeated a whole number of times
@@ -254,7 +238,6 @@ var LibraryKavorimentas = {
     window.addEventListener('keyup', Kav.onKey, true);
     window.addEventListener('pointerdown', Kav.onPointer, true);
     window.addEventListener('resize', Kav.onResize);
-    Kav.measureFrames();
     return Kav.testMode ? 1 : 0;
   },
 
@@ -268,12 +251,17 @@ var LibraryKavorimentas = {
         return;
       }
       Kav.page.waiting = true;
+      var settled = false;
       Kav.wake = function() {
+        if (settled) return;
+        settled = true;
         Kav.starting = null;
         Kav.resized = false;
         wakeUp(0);
       };
       Kav.starting = function(bits) {
+        if (settled) return;
+        settled = true;
         Kav.starting = null;
         Kav.wake = null;
         Kav.startModifiers = bits;
@@ -307,29 +295,24 @@ var LibraryKavorimentas = {
     return Kav.timeOfDay;
   },
 
-  kav_frame_period__deps: ['$Kav'],
-  kav_frame_period: function() {
-    return Kav.framePeriod;
-  },
-
   kav_wait__deps: ['$Kav'],
-  kav_wait: function(seconds, frame) {
+  kav_wait: function(seconds) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (Kav.keys.length || Kav.resized) {
         wakeUp();
         return;
       }
       var timer = 0;
-      var frameRequest = 0;
+      var woken = false;
       var done = function() {
+        if (woken) return;
+        woken = true;
         clearTimeout(timer);
-        if (frameRequest) cancelAnimationFrame(frameRequest);
         Kav.wake = null;
         wakeUp();
       };
       // Whole milliseconds, rounded up: a timer that fires before the moment costs another wait.
       timer = setTimeout(done, Math.max(0, Math.ceil(seconds * 1000)));
-      if (frame) frameRequest = requestAnimationFrame(done);
       Kav.wake = done;
     });
   },

@@ -8,6 +8,7 @@
 #include "host/web/browser.h"
 #include "host/web/web_keys.h"
 #include "platform/display.h"
+#include "platform/retrace.h"
 
 namespace kav {
 
@@ -29,7 +30,6 @@ LockState locks_of_modifiers(int bits) {
 WebHost::WebHost(bool trace) : trace_(trace) {
     locks_ = locks_of_modifiers(kav_run_begins());
     start_of_day_ = kav_time_of_day();
-    frame_period_ = kav_frame_period();
 }
 
 void WebHost::attach(HostInput& input, const Display& display) {
@@ -45,21 +45,18 @@ double WebHost::start_time_of_day() { return start_of_day_; }
 void WebHost::poll() { deliver_input(); }
 
 void WebHost::wait_until(double deadline) {
-    const bool presented = dirty_;
     if (dirty_) present();
     if (deliver_input()) return;
     const double left = deadline - now();
     if (!(left > 0)) return;
-    // A frame of an animation ends with the next frame the browser paints. A wait that showed
-    // nothing new (the next clock tick of a loop waiting for a key) leaves the browser's
-    // painting alone.
-    const bool frame = presented && left <= frame_period_ * 1.5;
-    kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep, frame ? 1 : 0);
+    // Frames are paced by the emulated screen's retrace, as on every host; the browser paints
+    // the canvas as it is at its own next frame.
+    kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep);
     deliver_input();
 }
 
 void WebHost::screen_changed() { dirty_ = true; }
-double WebHost::frame_period() { return frame_period_; }
+double WebHost::frame_period() { return retrace_period; }
 
 void WebHost::speaker_tone(int hz, double start, double end) { kav_tone(hz, start, end); }
 void WebHost::speaker_silence(double at) { kav_silence(at); }

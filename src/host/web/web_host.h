@@ -47,7 +47,6 @@ private:
     const Display* display_ = nullptr;
     bool trace_ = false;
     double start_of_day_ = 0;
-    double frame_period_ = 1.0 / 60.0;
     bool dirty_ = true;
     int shown_width_ = 0;
     int shown_height_ = 0;

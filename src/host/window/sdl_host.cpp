@@ -19,9 +19,11 @@
 #include "host/window/screenshot_folder.h"
 #include "host/window/window_screenshot.h"
 #include "host/window/x11_errors.h"
+#include "host/window/x11_key_modifiers.h"
 #include "host/window/x11_locks.h"
 #include "platform/display.h"
 #include "platform/errors.h"
+#include "platform/retrace.h"
 
 namespace kav {
 
@@ -79,6 +81,7 @@ struct SdlHost::Impl {
     double title_notice_until = -1.0;  // the title names the last shot until then
 
     bool delivered = false;  // something reached the platform since the wait began
+    std::optional<Uint16> x_key_modifiers;  // of the X key press whose SDL event comes next
 
     double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -111,11 +114,13 @@ struct SdlHost::Impl {
 
     void key_down(const SDL_KeyboardEvent& event) {
         const SDL_Scancode scancode = event.keysym.scancode;
-        const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+        const Uint16 mod = key_press_modifiers(event, x_key_modifiers);
+        x_key_modifiers.reset();
+        const bool alt = (mod & KMOD_ALT) != 0;
         const bool fullscreen_key = scancode == SDL_SCANCODE_F11 ||
                                     (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER));
         if (!fullscreen_key) {
-            keyboard.key_down(event);
+            keyboard.key_down(event, mod);
             return;
         }
         if (event.repeat == 0) screen.toggle_fullscreen();
@@ -123,6 +128,11 @@ struct SdlHost::Impl {
     }
 
     void handle(const SDL_Event& event) {
+        // The X event of a key press comes just before SDL's own event for it.
+        if (event.type == SDL_SYSWMEVENT) {
+            if (event.syswm.msg != nullptr) x_key_modifiers = x11_key_modifiers(*event.syswm.msg);
+            return;
+        }
         if (event.type == SDL_TEXTINPUT) {
             keyboard.text_input(event.text.text);
             return;
@@ -179,7 +189,8 @@ struct SdlHost::Impl {
     }
 
     // The sound device opens with the window, so that a failure at start (fonts, pictures)
-    // ends with its one message and no sound warning before it.
+    // ends with its one message and no sound warning before it. It opens after the first
+    // picture is out, and on a thread of its own.
     SdlAudio& sound() {
         if (!audio) audio.emplace(start);
         return *audio;
@@ -187,8 +198,8 @@ struct SdlHost::Impl {
 
     void present() {
         if (display == nullptr || x11_errors::connection_lost()) return;
-        sound();
         screen.present(*display);
+        sound();
         keep_going_when_lost();
         dirty = false;
         last_present = now();
@@ -230,6 +241,8 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     }
     impl_->keyboard.set_locks(locks);
     impl_->locks_at_start = locks;
+    // Each key press takes its modifiers from its own X event.
+    if (impl_->x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
 }
 
@@ -303,7 +316,9 @@ void SdlHost::screen_changed() {
     impl_->dirty_since = impl_->now();
 }
 
-double SdlHost::frame_period() { return impl_->screen.refresh_period(); }
+// The emulated screen's retrace, not the monitor's refresh: the window shows the latest picture
+// at its own pace, and an animation lasts as long as headless.
+double SdlHost::frame_period() { return retrace_period; }
 
 void SdlHost::speaker_tone(int hz, double start, double end) { impl_->sound().tone(hz, start, end); }
 void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
