@@ -153,6 +153,7 @@ struct SdlHost::Impl {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    screen.redraw_all();
                     dirty = true;
                 }
                 // Lock keys pressed while another window had the keyboard are learnt here.
