@@ -34,9 +34,10 @@ void kav_viewport(int* width, int* height, double* pixel_ratio);
 // Where the screen's 4:3 area lies, in device pixels, and how many times each of its pixels is
 // repeated across and down in the picture that the browser then scales smoothly to that area.
 void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, int repeat_x, int repeat_y);
-// Puts width x height RGBA pixels onto the screen canvas (resizing it if its size differs), and
-// the enlarged picture of it onto the page.
-void kav_present(const std::uint8_t* rgba, int width, int height);
+// Puts the rectangle (x, y, w, h) of width x height RGBA pixels onto the screen canvas (resizing
+// it, and then taking it whole, if its size differs), and that part of the enlarged picture of
+// it onto the page.
+void kav_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 
 void kav_tone(int hz, double start, double end);
 void kav_silence(double at);

@@ -78,10 +78,18 @@ var LibraryKavorimentas = {
     // The page shows the screen as the window does: each pixel repeated a whole number of times
     // (nearest neighbour) to a picture at least as large as its area, which the browser scales
     // down to the area smoothly, so edges are at most one pixel soft.
-    drawView: function() {
+    drawView: function(x, y, w, h) {
       var context = Kav.viewContext;
+      var canvas = Kav.canvas;
       context.imageSmoothingEnabled = false;
-      context.drawImage(Kav.canvas, 0, 0, Kav.view.width, Kav.view.height);
+      if (x === undefined) {
+        context.drawImage(canvas, 0, 0, Kav.view.width, Kav.view.height);
+        return;
+      }
+      // The view is a whole multiple of the canvas: the part drawn covers whole view pixels.
+      var sx = Kav.view.width / canvas.width;
+      var sy = Kav.view.height / canvas.height;
+      context.drawImage(canvas, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
     },
 
     showPrompt: function(text) {
@@ -354,15 +362,24 @@ var LibraryKavorimentas = {
   },
 
   kav_present__deps: ['$Kav'],
-  kav_present: function(rgba, width, height) {
+  kav_present: function(rgba, width, height, x, y, w, h) {
     var canvas = Kav.canvas;
-    if (canvas.width !== width || canvas.height !== height) {
+    var whole = canvas.width !== width || canvas.height !== height;
+    if (whole) {
       canvas.width = width;
       canvas.height = height;
+      x = 0;
+      y = 0;
+      w = width;
+      h = height;
     }
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    Kav.drawView();
+    Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+    if (whole) {
+      Kav.drawView();
+    } else {
+      Kav.drawView(x, y, w, h);
+    }
     Kav.view.style.visibility = 'visible';
     if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
     Kav.page.frames += 1;

@@ -88,24 +88,31 @@ void WebHost::trace(std::string_view event) {
     kav_trace(line.c_str());
 }
 
+// Only what changed since the last present is converted and put onto the canvas.
 void WebHost::present() {
     if (display_ == nullptr) return;
-    display_->render(rgb_);
+    const ScreenArea changed = shown_.take_changes(*display_);
+    dirty_ = false;
+    if (changed.empty()) return;
+    const int width = display_->width();
+    display_->render(rgb_, changed);
     rgba_.resize(rgb_.size() * 4);
-    for (std::size_t i = 0; i < rgb_.size(); ++i) {
-        const std::uint32_t p = rgb_[i];
-        rgba_[i * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
-        rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-        rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
-        rgba_[i * 4 + 3] = 0xFF;
+    for (int y = changed.y; y < changed.y + changed.height; ++y) {
+        for (int x = changed.x; x < changed.x + changed.width; ++x) {
+            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const std::uint32_t p = rgb_[i];
+            rgba_[i * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
+            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
+            rgba_[i * 4 + 3] = 0xFF;
+        }
     }
-    kav_present(rgba_.data(), display_->width(), display_->height());
+    kav_present(rgba_.data(), width, display_->height(), changed.x, changed.y, changed.width, changed.height);
     if (display_->width() != shown_width_ || display_->height() != shown_height_) {
         shown_width_ = display_->width();
         shown_height_ = display_->height();
         place_screen(shown_width_, shown_height_);
     }
-    dirty_ = false;
 }
 
 void place_screen(int width, int height) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_changes.h"
 #include "platform/host.h"
 
 namespace kav {
@@ -52,6 +53,7 @@ private:
     int shown_height_ = 0;
     LockState locks_;
     std::string console_line_;
+    ShownScreen shown_;
     std::vector<std::uint32_t> rgb_;
     std::vector<std::uint8_t> rgba_;
 };

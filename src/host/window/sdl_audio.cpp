@@ -19,10 +19,12 @@ namespace kav {
 
 namespace {
 
-// 256 frames at 48 kHz are 5.3 ms: a tone the game starts now lands in the buffer the next
-// callback renders or the one after it. A driver that cannot go so low gives its own minimum.
+// 240 frames at 48 kHz are 5 ms: a tone the game starts now lands in the buffer the next
+// callback renders or the one after it. A whole number of milliseconds, so that a driver that
+// paces itself in milliseconds (SDL's disk driver, which the benchmarks use) keeps the sound
+// card's pace. A driver that cannot go so low gives its own minimum.
 constexpr int wanted_rate = 48000;
-constexpr Uint16 buffer_frames = 256;
+constexpr Uint16 buffer_frames = 240;
 
 // A tone for host time t sounds at sample t * rate + offset. The offset keeps host "now" a
 // little ahead of what the audio thread has rendered, so that a tone the game starts now, or one
