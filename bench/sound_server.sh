@@ -1,7 +1,7 @@
 # Sourced by the sound benchmarks after bench/xvfb.sh: `use_sound DRIVER FILE` makes the programs
 # started after it play through DRIVER and FILE collect what they played, as raw 16-bit mono
 # samples at 48 kHz:
-#   disk        SDL's disk driver writes FILE itself, paced 5 ms a 240-frame buffer;
+#   disk        SDL's disk driver, paced 5 ms a 240-frame buffer, through a pipe into FILE;
 #   pulseaudio  a PulseAudio server of its own (in $work) with a null sink, its monitor recorded;
 #   pipewire    PipeWire with WirePlumber and its PulseAudio service, likewise (SDL talks to it
 #               through its own PipeWire driver).
@@ -35,6 +35,11 @@ record_monitor() {
     sleep 0.1
   done
   pactl set-default-sink bench
+  # A null sink that nothing plays into sleeps for up to two seconds at a time, and a stream that
+  # connects then waits for its next wake (a real card's sink does not): a stream of silence
+  # keeps it at a 5 ms pace. Silence mixed in changes no sample.
+  setsid pacat -d bench --raw --format=s16le --rate=48000 --channels=1 --latency-msec=5 /dev/zero &
+  sound_pids+=($!)
   setsid parec -d bench.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=5 >"$file" &
   sound_pids+=($!)
   sleep 0.5
@@ -46,7 +51,13 @@ use_sound() {
   : >"$file"
   case "$driver" in
     disk)
-      sound_env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE="$file")
+      # The driver starts its file afresh whenever the device opens again (after a rest): it
+      # writes into a pipe instead, whose reader appends everything to FILE.
+      rm -f "$work/disk.fifo"
+      mkfifo "$work/disk.fifo"
+      setsid bash -c 'while :; do cat "$1"; done >>"$2"' reader "$work/disk.fifo" "$file" &
+      sound_pids+=($!)
+      sound_env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE="$work/disk.fifo")
       ;;
     pulseaudio)
       export XDG_RUNTIME_DIR="$work/pulse-run" HOME="$work/pulse-home"
