@@ -175,6 +175,12 @@ int main(int argc, char** argv) {
             if (entry.kind == MelodyEntry::Kind::note) ++melody_notes;
         }
         const std::size_t first_melody_note = found.size() - std::min(found.size(), melody_notes);
+        if (std::getenv("TONE_JOINS_DEBUG") != nullptr) {
+            for (std::size_t k = r; k < first_melody_note; ++k) {
+                std::printf("run at %.2f ms: %.2f ms\n", ms(static_cast<double>(found[k].start - found[0].start)),
+                            ms(static_cast<double>(found[k].end - found[k].start)));
+            }
+        }
         for (int i = 0; i < rests && r < found.size(); ++i, ++r) {
             const double length = ms(static_cast<double>(found[r].end - found[r].start));
             shortest = std::min(shortest, length);

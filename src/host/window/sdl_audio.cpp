@@ -34,13 +34,15 @@ constexpr Uint16 buffer_frames = 240;
 // set at the first callback after the device opens and moved only when the device's clock has
 // drifted out of the window below, in a pause between sounds (or when it is lost altogether).
 constexpr double buffer_seconds = static_cast<double>(buffer_frames) / wanted_rate;
-constexpr double lead_target = 0.004;
+constexpr double lead_target = 0.008;
 constexpr double lead_min = lead_target / 2;
 // A device just opened calls back several times in a row to fill the sound server's own buffer
 // before it settles to its pace: the first offset leaves room for that, so that the tones which
 // follow the first one after a rest are still handed over in time.
 constexpr double lead_settling = 3.0 * buffer_seconds;
-constexpr double lead_max = lead_target + lead_settling + 2.0 * buffer_seconds;
+// Beyond this the lead is brought back to its target in the next pause: the settling lead of a
+// device just opened lasts only until its first signal has ended.
+constexpr double lead_max = lead_target + 2.0 * buffer_seconds;
 constexpr double lead_lost = 0.25;
 
 // The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
