@@ -2,7 +2,7 @@
 // answer keys. It opens a window as large as the game's, with SDL's default renderer, presents a
 // black frame with a grey rectangle, then blocks in SDL_WaitEvent. Each key press fills the
 // rectangle in the other of two colours and presents; S (with or without Alt) also starts a
-// 100 ms tone on the next buffer of the audio device, which stays open (48 kHz, mono, 240-frame
+// 100 ms tone on the next buffer of the audio device, which stays open (48 kHz, mono, 256-frame
 // buffers, as the game asks for). Escape or closing the window ends it.
 //   bare_sdl
 
@@ -52,7 +52,9 @@ int main() {
     want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 240;
+    // As the game asks: 256 frames, 240 (5 ms) for the disk driver, which paces in whole ms.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    want.samples = driver != nullptr && SDL_strcmp(driver, "disk") == 0 ? 240 : 256;
     want.callback = callback;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) std::fprintf(stderr, "bare_sdl: no audio device (%s)\n", SDL_GetError());

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,12 +20,18 @@ namespace kav {
 
 namespace {
 
-// 240 frames at 48 kHz are 5 ms: a tone the game starts now lands in the buffer the next
-// callback renders or the one after it. A whole number of milliseconds, so that a driver that
-// paces itself in milliseconds (SDL's disk driver, which the benchmarks use) keeps the sound
-// card's pace. A driver that cannot go so low gives its own minimum.
+// 256 frames at 48 kHz are 5.3 ms: a tone the game starts now lands in the buffer the next
+// callback renders or the one after it. A power of two, as PipeWire's graph runs in such quanta
+// (a buffer of 240 frames left it short by half a quantum every few cycles: 2.7 ms gaps). SDL's
+// disk driver (the benchmarks') paces itself in whole milliseconds, so it is given 240 frames,
+// 5 ms, to keep a sound card's pace. A driver that cannot go so low gives its own minimum.
 constexpr int wanted_rate = 48000;
-constexpr Uint16 buffer_frames = 240;
+constexpr Uint16 buffer_frames = 256;
+constexpr Uint16 disk_buffer_frames = 240;
+
+Uint16 buffer_frames_for(const char* driver) {
+    return driver != nullptr && std::string_view(driver) == "disk" ? disk_buffer_frames : buffer_frames;
+}
 
 // A tone for host time t sounds at sample t * rate + offset. The offset keeps host "now" a
 // little ahead of what the audio thread has rendered, so that a tone the game starts now, or one
@@ -241,7 +248,7 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start) : impl_(st
     want.freq = wanted_rate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = buffer_frames;
+    want.samples = buffer_frames_for(SDL_GetCurrentAudioDriver());
     want.callback = &Impl::callback;
     want.userdata = impl_.get();
     impl_->usable = true;
