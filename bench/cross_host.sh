@@ -5,7 +5,7 @@
 # runs headless with those keys at those moments (shifted by the start's fraction of a second,
 # so that the clock ticks fall alike) and compares every trace event's time. Prints figures;
 # judges nothing. (The page is not part of it.)
-#   bench/cross_host.sh [build folder]
+#   bench/cross_host.sh [build folder]   (CROSS_HOST_KEEP=DIR keeps the runs' files there)
 set -euo pipefail
 build=$(realpath "${1:-build}")
 source "$(dirname "$0")/xvfb.sh"
@@ -54,10 +54,13 @@ hh=$((whole / 3600)); mm=$(((whole % 3600) / 60)); ss=$((whole % 60))
 
 # Every trace event of the window at its last clock reading, paired in order with the headless
 # trace's (shifted back by the fraction); tones compared without their START field.
-awk '/^now /{t=$2} /^trace /{sub(/^trace /, ""); print t "\t" $0}' window.rec >window.events
+# An event after a wait happened when the wait ended: at the next clock reading.
+awk '/^now /{t=$2; for (i = 1; i <= n; ++i) print t "\t" held[i]; n = 0; waited = 0}
+     /^wait /{waited = 1}
+     /^trace /{sub(/^trace /, ""); if (waited) held[++n] = $0; else print t "\t" $0}' window.rec >window.events
 awk -v f="$fraction" '{t=$1; $1=""; sub(/^ /, ""); printf "%.6f\t%s\n", t - f, $0}' headless.trace >headless.events
 paste window.events headless.events | awk -F'\t' -v first="$first_key" '
-  function event(text,   parts) { split(text, parts, " "); return parts[1] == "tone" ? parts[1] " " parts[2] " " parts[3] : text }
+  function event(text,   parts) { sub(/ +$/, "", text); split(text, parts, " "); return parts[1] == "tone" ? parts[1] " " parts[2] " " parts[3] : text }
   $1 == "" || $3 == "" || parted { next }
   event($2) != event($4) { parted = 1; printf "the runs part at event %d: window \"%s\", headless \"%s\"\n", NR, $2, $4; next }
   $1 + 0 < first + 0 { next }
@@ -66,3 +69,4 @@ paste window.events headless.events | awk -F'\t' -v first="$first_key" '
     n++; sum += d; if (d > max) max = d; if (d > 1) over++
   }
   END { printf "events after the first key: %d compared; window vs headless: mean %.2f ms, max %.2f ms apart, %d more than 1 ms\n", n, (n ? sum / n : 0), max, over }'
+[ -n "${CROSS_HOST_KEEP:-}" ] && cp -r "$work/." "$CROSS_HOST_KEEP/" || true

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "host/window/exit_signals.h"
@@ -299,12 +300,18 @@ void SdlHost::wait_until(double deadline) {
     const double left = deadline - impl_->now();
     if (!(left > 0)) return;
     // Sleep in the event queue until something happens or the deadline comes; a wait without
-    // a deadline wakes once a second all the same.
-    const int ms = std::isfinite(left) ? static_cast<int>(std::ceil(std::min(left, 1.0) * 1000.0)) : 1000;
+    // a deadline wakes once a second all the same. SDL counts whole milliseconds: the part of a
+    // millisecond left is slept apart, so that the game wakes at its moment, as headless, and not
+    // up to two milliseconds after it.
+    const int ms = std::isfinite(left) ? static_cast<int>(std::floor(std::min(left, 1.0) * 1000.0)) : 1000;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms) != 0) {
+    const bool woken = ms > 0 ? SDL_WaitEventTimeout(&event, ms) != 0 : SDL_PollEvent(&event) != 0;
+    if (woken) {
         impl_->handle(event);
         impl_->drain_events();
+    } else if (std::isfinite(deadline)) {
+        const double rest = deadline - impl_->now();
+        if (rest > 0 && rest < 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
     }
     impl_->notice_ways_out();
     if (impl_->dirty) impl_->present();
