@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Key press to the frame that shows its stone, in the window host under a virtual X server, with
-# the sound device awake (moves 0.7-1.5 s apart) and after it has rested (moves 5.6 s apart, so
-# that each move's click opens it again), under each sound driver given. Prints figures; judges
+# the sound device awake (moves 0.7-1.5 s apart) and after it has rested (moves 7.5 s apart: the
+# computer's answer sounds about 1.5 s after a move, and the device rests 5 s after the last
+# sound, so that each move's click opens it again), under each sound driver given. Prints figures; judges
 # nothing.
 #   bench/key_to_frame.sh [path/to/key_to_frame] [samples] [drivers: disk pulseaudio pipewire]
 set -euo pipefail
@@ -13,8 +14,8 @@ source "$(dirname "$0")/sound_server.sh"
 
 for driver in $drivers; do
   sound_available "$driver" || { echo "== $driver: not installed, left out"; continue; }
-  for pause in "" 5600; do
-    echo "== $driver, ${pause:+after rests (moves ${pause} ms apart)}${pause:-device awake}:"
+  for pause in "" 7500; do
+    if [ -n "$pause" ]; then echo "== $driver, after rests (moves $pause ms apart):"; else echo "== $driver, device awake:"; fi
     use_sound "$driver" "$work/sound.raw"
     status=0
     (cd "$work" && env -u SDL_VIDEODRIVER DISPLAY="$display" "${sound_env[@]}" KEY_TO_FRAME_PAUSE_MS="$pause" \
