@@ -93,7 +93,7 @@ struct SdlAudio::Impl {
 
     // Guarded by mutex: the game's thread queues, the keeper opens and closes, SDL's audio
     // thread renders.
-    mutable std::mutex mutex;
+    std::mutex mutex;
     std::condition_variable keeper_wake;
     Device state = Device::closed;
     bool usable = false;       // a device can be had
@@ -297,11 +297,6 @@ void SdlAudio::rest_when_quiet(double now) {
         impl_->close_wanted = true;
     }
     impl_->keeper_wake.notify_one();
-}
-
-bool SdlAudio::awake() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->state != Impl::Device::closed;
 }
 
 }  // namespace kav

@@ -28,9 +28,6 @@ public:
 
     static constexpr double quiet_before_rest = 5.0;
 
-    // For tests and measurements: whether the device is open (or being opened) now.
-    bool awake() const;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
