@@ -1,8 +1,9 @@
 // The baseline for the window benchmarks: the least an SDL2 program does to show a window and
-// answer keys. It opens a window as large as the game's, with SDL's default renderer, presents a
+// answer keys. It opens a window as large as the game's, with SDL's default renderer (or its
+// software one, as the game without a graphics card: BARE_SDL_SOFTWARE=1), presents a
 // black frame with a grey rectangle, then blocks in SDL_WaitEvent. Each key press fills the
 // rectangle in the other of two colours and presents; S (with or without Alt) also starts a
-// 100 ms tone on the next buffer of the audio device, which stays open (48 kHz, mono, 512-frame
+// 100 ms tone on the next buffer of the audio device, which stays open (48 kHz, mono, 256-frame
 // buffers, as the game asks for). Escape or closing the window ends it.
 //   bare_sdl
 
@@ -43,7 +44,12 @@ int main() {
     }
     SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    // BARE_SDL_SOFTWARE=1: SDL's software renderer into the window's shared-memory image, the
+    // path the game takes without a graphics card (under Xvfb), instead of SDL's default.
+    const bool software = SDL_getenv("BARE_SDL_SOFTWARE") != nullptr;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : 0) : nullptr;
     if (renderer == nullptr) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;
@@ -52,7 +58,9 @@ int main() {
     want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    // As the game asks: 256 frames, 240 (5 ms) for the disk driver, which paces in whole ms.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    want.samples = driver != nullptr && SDL_strcmp(driver, "disk") == 0 ? 240 : 256;
     want.callback = callback;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) std::fprintf(stderr, "bare_sdl: no audio device (%s)\n", SDL_GetError());

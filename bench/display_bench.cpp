@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <ctime>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -42,6 +44,87 @@ bool real_video_driver() {
     return name != "offscreen" && name != "dummy" && name != "evdev" && !name.empty();
 }
 
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Processor time of one present, over `runs` of them, each after `change`.
+double per_present(int runs, const std::function<void(int)>& change, const std::function<void()>& present) {
+    present();
+    const double start = cpu_seconds();
+    for (int i = 0; i < runs; ++i) {
+        change(i);
+        present();
+    }
+    return (cpu_seconds() - start) / runs * 1e6;
+}
+
+// The bare program's present, on the game's render path: the window cleared, a rectangle filled
+// in one of two colours, the whole window put out.
+double bare_present(int width, int height, bool software, int runs) {
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, width, height, 0);
+    if (window == nullptr) return -1;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+    if (renderer == nullptr) return -1;
+    const SDL_Rect rect{width / 4, height / 4, width / 2, height / 2};
+    int colour = 0;
+    const double us = per_present(
+        runs, [&](int i) { colour = i % 2; },
+        [&] {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_SetRenderDrawColor(renderer, colour ? 170 : 85, 85, 85, 255);
+            SDL_RenderFillRect(renderer, &rect);
+            SDL_RenderPresent(renderer);
+        });
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return us;
+}
+
+// Per present at three window sizes: the game's window when the information page's frame blinks
+// (a box of 336x32 in another colour) and when the whole screen changes, against the bare
+// program. Processor time of this process only; the X server's share is not counted.
+void present_costs(kav::Display& display) {
+    using namespace kav;
+    const int runs = 200;
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && (mode.w < width || mode.h < height)) {
+            std::printf("present at %dx%d: skipped (the screen is %dx%d)\n", width, height, mode.w, mode.h);
+            continue;
+        }
+        double blink = 0, whole = 0;
+        bool software = true;
+        {
+            // Each screen chooses its renderer as the program's one screen does.
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+            SdlScreen screen;
+            display.set_screen_mode(ScreenMode::game);
+            display.fill_box(0, 0, 639, 479, 4);
+            screen.present(display);
+            SDL_Window* window = SDL_GetWindowFromID(screen.window_id());
+            SDL_SetWindowSize(window, width, height);
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+            }
+            screen.redraw_all();
+            software = SDL_GetRenderer(window) == nullptr;
+            blink = per_present(
+                runs, [&](int i) { display.draw_box(152, 100, 487, 131, i % 2 != 0 ? 14 : 15); },
+                [&] { screen.present(display); });
+            whole = per_present(
+                runs, [&](int i) { display.fill_box(0, 0, 639, 479, 1 + i % 2); }, [&] { screen.present(display); });
+        }
+        const double bare = bare_present(width, height, software, runs);
+        std::printf("present at %dx%d (%s): blinking frame %.1f us, whole screen %.1f us; bare %.1f us; "
+                    "ratios %.2f and %.2f\n",
+                    width, height, software ? "software" : "renderer", blink, whole, bare, blink / bare, whole / bare);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -66,16 +149,7 @@ int main() {
         std::printf("%-48s %10s\n", "render + present one frame in a window", "skipped (no display)");
         return 0;
     }
-    {
-        SdlScreen screen;
-        for (ScreenMode mode : {ScreenMode::game, ScreenMode::title}) {
-            display.set_screen_mode(mode);
-            display.fill_box(100, 100, 300, 300, 4);
-            measure(mode == ScreenMode::game ? "render + present one frame, game mode"
-                                             : "render + present one frame, title mode",
-                    [&](int) { screen.present(display); });
-        }
-    }
+    present_costs(display);
     SDL_Quit();
     return 0;
 }

@@ -3,7 +3,7 @@
 // a real window (start it under Xvfb with bench/key_to_frame.sh); a second thread types like a
 // player, through the title menu, the two questions and a match, with pauses between the moves.
 // Prints figures; judges nothing.
-//   key_to_frame [samples]
+//   key_to_frame [samples]   (KEY_TO_FRAME_PAUSE_MS=N: N ms before each move)
 
 #include <SDL.h>
 
@@ -186,7 +186,11 @@ struct Typing {
 Typing type_like_a_player(Probe& probe, std::size_t samples) {
     Typing typing;
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> pause_ms(700, 1500);
+    // KEY_TO_FRAME_PAUSE_MS: a fixed pause before each move instead, e.g. one long enough for the
+    // sound device to rest, so that each move's click wakes it.
+    const char* fixed_pause = std::getenv("KEY_TO_FRAME_PAUSE_MS");
+    const int pause = fixed_pause != nullptr ? std::max(0, std::atoi(fixed_pause)) : 0;
+    std::uniform_int_distribution<int> pause_ms(pause > 0 ? pause : 700, pause > 0 ? pause : 1500);
     auto fail = [&] {
         typing.lost_way = true;
         return typing;

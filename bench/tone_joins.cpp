@@ -1,11 +1,16 @@
 // Whether tones that follow each other stay joined and melodies keep their rhythm in the window
 // host: plays what the game plays (the curtains' 149 tones back to back with drawing between them,
 // the confirmation signals, a foreground melody, then the long background melody) through the
-// real host into SDL's disk audio driver, and reads the sound file back. Run it under load with
-// bench/tone_joins.sh. Prints figures; judges nothing.
-//   tone_joins SOUND_FILE   (with SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=SOUND_FILE)
+// real host into a sound driver, and reads what was played back from a file. With
+// TONE_JOINS_RESTS=N it then plays the sound switch's falling signal (three tones, each waiting
+// for the one before) N times, each after a silence long enough for the sound device to rest:
+// each must sound whole, as one unbroken run. Run it with bench/tone_joins.sh, which also loads
+// the machine and starts sound servers. Prints figures; judges nothing.
+//   tone_joins SOUND_FILE   (SDL's disk driver writing SOUND_FILE, or a server's monitor recorded there)
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/window/sdl_audio.h"
 #include "host/window/sdl_host.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -30,6 +36,14 @@ using namespace kav;
 constexpr int rate = 48000;
 constexpr std::string_view background_melody =
     "MB O2 L60 CC+EeFgDd+Gg+EfAa+Fgbcgg+ O2 L10 D cc L4 c O4 L30 ccccccccc L30 ddddddddddddddd";
+
+// The sound switch's falling signal, in clock ticks.
+constexpr std::array<std::pair<int, float>, 3> falling_signal{{{160, 0.8F}, {80, 1.0F}, {40, 0.5F}}};
+
+int rests_wanted() {
+    const char* text = std::getenv("TONE_JOINS_RESTS");
+    return text != nullptr ? std::max(0, std::atoi(text)) : 0;
+}
 
 struct Region {
     std::size_t start, end;  // samples
@@ -73,6 +87,12 @@ std::vector<double> play(Pc& pc, SdlHost& host) {
         for (int t = 0; t < 3; ++t) pc.idle();
     }
     pc.play_melody("O2 L4 CCC");
+    for (int i = 0; i < 4; ++i) pc.idle();
+    for (int rest = 0; rest < rests_wanted(); ++rest) {
+        const double until = host.now() + SdlAudio::quiet_before_rest + 0.6;
+        while (host.now() < until) pc.idle();
+        for (const auto& [hz, ticks] : falling_signal) pc.play_tone(hz, ticks);
+    }
     for (int i = 0; i < 4; ++i) pc.idle();
     pc.play_melody(background_melody);
     const float until = pc.timer_seconds() + 4.0F;
@@ -143,6 +163,35 @@ int main(int argc, char** argv) {
     }
     std::printf("confirmation signals: %d of 10 broken\n", split_signals);
     r += 3;  // the foreground melody's three notes
+    // The signals after rests: each one run, as long as its three tones.
+    const int rests = rests_wanted();
+    if (rests > 0) {
+        double signal_ms = 0;
+        for (const auto& signal_tone : falling_signal) signal_ms += ticks_to_seconds(signal_tone.second) * 1000.0;
+        int broken = 0;
+        double shortest = 1e9;
+        std::size_t melody_notes = 0;
+        for (const MelodyEntry& entry : parse_melody(background_melody)) {
+            if (entry.kind == MelodyEntry::Kind::note) ++melody_notes;
+        }
+        const std::size_t first_melody_note = found.size() - std::min(found.size(), melody_notes);
+        if (std::getenv("TONE_JOINS_DEBUG") != nullptr) {
+            for (std::size_t k = r; k < first_melody_note; ++k) {
+                std::printf("run at %.2f ms: %.2f ms\n", ms(static_cast<double>(found[k].start - found[0].start)),
+                            ms(static_cast<double>(found[k].end - found[k].start)));
+            }
+        }
+        for (int i = 0; i < rests && r < found.size(); ++i, ++r) {
+            const double length = ms(static_cast<double>(found[r].end - found[r].start));
+            shortest = std::min(shortest, length);
+            if (length < signal_ms - 0.5) ++broken;
+        }
+        // A signal split in two leaves more runs than there are signals before the melody.
+        const long extra = static_cast<long>(first_melody_note) - static_cast<long>(r);
+        std::printf("signals after rests: %d of %d shorter than %.1f ms (shortest %.2f ms), %ld runs too many\n",
+                    broken, rests, signal_ms, shortest, std::max(0L, extra));
+        if (extra > 0) r = first_melody_note;
+    }
     // The background melody: each note a run, from one onset to the next one of the melody's
     // note lengths, and all of them together as long as the notes before the last.
     std::vector<double> lengths;

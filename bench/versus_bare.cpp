@@ -263,7 +263,7 @@ std::optional<double> key_to_sound(X& x, Window window, const std::filesystem::p
     }
     if (first < 0) return std::nullopt;
     // The pace of the driver from the whole-buffer flushes after the key.
-    constexpr long buffer_bytes = 1024;
+    constexpr long buffer_bytes = 480;  // the disk driver's 240 frames of 16 bits
     std::vector<Flush> full;
     for (const Flush& f : flushes) {
         if (f.size % 4096 == 0 && f.size > 0) full.push_back(f);

@@ -59,14 +59,25 @@ int Display::width() const { return state_->geometry.width; }
 int Display::height() const { return state_->geometry.height; }
 std::uint64_t Display::generation() const { return state_->generation; }
 
-void Display::State::render_text(std::vector<std::uint32_t>& rgb) const {
-    const ModeGeometry& g = geometry;
-    std::array<std::uint32_t, colour_count> colours{};
+std::array<std::uint32_t, colour_count> Display::State::colours() const {
+    std::array<std::uint32_t, colour_count> result{};
     for (int attribute = 0; attribute < colour_count; ++attribute) {
-        colours[static_cast<std::size_t>(attribute)] = to_rgb888(standard_colour(attribute));
+        result[static_cast<std::size_t>(attribute)] =
+            graphics() ? to_rgb888(palette_colour(mode, palette[static_cast<std::size_t>(attribute)]))
+                       : to_rgb888(standard_colour(attribute));
     }
-    for (int row = 0; row < g.rows; ++row) {
-        for (int column = 0; column < text_columns; ++column) {
+    return result;
+}
+
+void Display::State::render_text(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
+    const ModeGeometry& g = geometry;
+    const std::array<std::uint32_t, colour_count> colours = this->colours();
+    const int first_row = area.y / g.cell_height;
+    const int last_row = std::min(g.rows - 1, (area.y + area.height - 1) / g.cell_height);
+    const int first_column = area.x / 8;
+    const int last_column = std::min(text_columns - 1, (area.x + area.width - 1) / 8);
+    for (int row = first_row; row <= last_row; ++row) {
+        for (int column = first_column; column <= last_column; ++column) {
             const TextCell& cell = cells[static_cast<std::size_t>(row * text_columns + column)];
             const auto& glyph = fonts.large.rows[cell.character];
             for (int line = 0; line < g.cell_height; ++line) {
@@ -81,19 +92,30 @@ void Display::State::render_text(std::vector<std::uint32_t>& rgb) const {
 }
 
 void Display::render(std::vector<std::uint32_t>& rgb) const {
+    render(rgb, ScreenArea{0, 0, width(), height()});
+}
+
+void Display::render(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
     const State& s = *state_;
-    rgb.resize(static_cast<std::size_t>(s.geometry.width) * static_cast<std::size_t>(s.geometry.height));
+    const int width = s.geometry.width;
+    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(s.geometry.height));
+    const int x0 = std::max(area.x, 0);
+    const int y0 = std::max(area.y, 0);
+    const int x1 = std::min(area.x + area.width, width);
+    const int y1 = std::min(area.y + area.height, s.geometry.height);
+    if (x0 >= x1 || y0 >= y1) return;
     if (!s.graphics()) {
-        s.render_text(rgb);
+        s.render_text(rgb, ScreenArea{x0, y0, x1 - x0, y1 - y0});
         return;
     }
-    std::array<std::uint32_t, colour_count> colours{};
-    for (int attribute = 0; attribute < colour_count; ++attribute) {
-        colours[static_cast<std::size_t>(attribute)] =
-            to_rgb888(palette_colour(s.mode, s.palette[static_cast<std::size_t>(attribute)]));
+    const std::array<std::uint32_t, colour_count> colours = s.colours();
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t row = s.index(0, y);
+        std::transform(s.pages[0].begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(x0)),
+                       s.pages[0].begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(x1)),
+                       rgb.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(x0)),
+                       [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
     }
-    std::transform(s.pages[0].begin(), s.pages[0].end(), rgb.begin(),
-                   [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
 }
 
 void Display::set_screen_mode(ScreenMode mode) { state_->enter_mode(mode); }

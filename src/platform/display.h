@@ -15,6 +15,18 @@
 
 namespace kav {
 
+// A rectangle of the visible screen, in pixels.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
+};
+
+class ShownScreen;
+
 class Display {
 public:
     explicit Display(FontSet fonts);
@@ -28,6 +40,9 @@ public:
     // The visible screen as 0xRRGGBB pixels, row by row (width() x height()), each 0-63
     // component scaled as (v * 255 + 31) / 63.
     void render(std::vector<std::uint32_t>& rgb) const;
+    // The same for the pixels of `area` only (clipped to the screen): `rgb` is the whole
+    // picture, sized as render() sizes it, and keeps its other pixels.
+    void render(std::vector<std::uint32_t>& rgb, ScreenArea area) const;
     // Grows with every change that can alter what render() gives.
     std::uint64_t generation() const;
 
@@ -63,6 +78,7 @@ public:
     std::uint8_t text_char(int row, int column) const;
 
 private:
+    friend class ShownScreen;
     struct State;
     std::unique_ptr<State> state_;
 public:

@@ -64,7 +64,10 @@ struct Display::State {
     void horizontal_run(int x1, int x2, int y, int colour);
 
     void enter_mode(ScreenMode new_mode);
-    void render_text(std::vector<std::uint32_t>& rgb) const;
+    // The colours the 16 attributes show now, as 0xRRGGBB.
+    std::array<std::uint32_t, colour_count> colours() const;
+    // The cells that `area` (on the screen) touches, whole.
+    void render_text(std::vector<std::uint32_t>& rgb, ScreenArea area) const;
     void set_palette(int attribute, std::int32_t value);
 
     // Text output.

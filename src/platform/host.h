@@ -74,7 +74,9 @@ public:
     virtual void wait_until(double deadline) = 0;
     // The display has changed since the last call; a host presents it before it next waits.
     virtual void screen_changed() = 0;
-    // Length of one display frame, in seconds (pacing of animations).
+    // Length of one display frame, in seconds (pacing of animations): the emulated screen's
+    // retrace (platform/retrace.h) on every host that runs the game live; a replay gives what
+    // its recording has.
     virtual double frame_period() = 0;
 
     // The speaker: a square wave of `hz` from `start` to `end` (now()'s clock, start >= now()).

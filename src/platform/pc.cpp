@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
+#include "platform/retrace.h"
 #include "platform/speaker.h"
 
 namespace kav {
@@ -99,6 +100,26 @@ struct Pc::Impl final : HostInput {
     std::vector<std::filesystem::path> picture_path;
     std::uint64_t last_generation;
     std::vector<PointerTarget> pointer_targets;
+    // The end of the last frame, and the waits of idle() and the speaker up to then: a frame that
+    // follows it with no other wait between is timed from it, not from the moment it is asked for.
+    double frame_end = 0;
+    std::uint64_t waits_at_frame_end = 0;
+    bool frame_ended = false;
+    std::uint64_t idles = 0;
+
+    std::uint64_t other_waits() const { return idles + speaker.waits(); }
+
+    // When a frame asked for now ends. Frames follow one another on the retrace's beat: the time
+    // a real-time host spends drawing and oversleeping a frame is taken from the next one, so an
+    // animation lasts as long on every host. After any other wait, or once a frame has run over
+    // a whole period, the beat starts afresh. A host whose period is not the retrace's (a
+    // recording made when the window paced frames by its monitor) times each frame from the
+    // moment it is asked for, as it was then.
+    double next_frame_end(double now, double period) const {
+        const bool on_beat = frame_ended && period == retrace_period && waits_at_frame_end == other_waits() &&
+                             now >= frame_end && now - frame_end < period;
+        return (on_beat ? frame_end : now) + period;
+    }
 };
 
 Pc::Pc(Host& host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
@@ -309,6 +330,7 @@ void Pc::idle() {
     impl_->begin_step();
     Host& host = impl_->host;
     host.wait_until(impl_->clock.next_tick_after(host.now()));
+    ++impl_->idles;
     impl_->handlers.run_due();
 }
 
@@ -316,8 +338,12 @@ void Pc::show_frame() {
     impl_->begin_step();
     impl_->notice_screen();
     Host& host = impl_->host;
-    const double frame_end = host.now() + host.frame_period();
+    const double now = host.now();
+    const double frame_end = impl_->next_frame_end(now, host.frame_period());
     while (host.now() < frame_end) host.wait_until(frame_end);
+    impl_->frame_end = frame_end;
+    impl_->waits_at_frame_end = impl_->other_waits();
+    impl_->frame_ended = true;
     impl_->handlers.run_due();
 }
 

@@ -21,13 +21,17 @@ bool Speaker::wait_until_quiet() {
     bool waited = false;
     while (host_.now() < sound_end_) {
         host_.wait_until(sound_end_);
+        ++waits_;
         waited = true;
     }
     return waited;
 }
 
 void Speaker::wait_for_room(std::size_t places) {
-    while (waiting_places() + places > queue_places) host_.wait_until(waiting_starts_.front());
+    while (waiting_places() + places > queue_places) {
+        host_.wait_until(waiting_starts_.front());
+        ++waits_;
+    }
 }
 
 bool Speaker::wait_for_turn(std::size_t places) {

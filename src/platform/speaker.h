@@ -11,6 +11,7 @@
 // Waiting here uses the host's clock alone: no hot key runs inside a speaker operation.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
     std::size_t waiting_places();
     // Host time at which all queued sound has ended.
     double sound_end() const { return sound_end_; }
+    // How many times the speaker has waited on the host's clock.
+    std::uint64_t waits() const { return waits_; }
 
 private:
     // Both give whether the speaker waited for the sound before to end (foreground).
@@ -51,6 +54,7 @@ private:
     bool background_ = false;
     std::deque<double> waiting_starts_;  // start of each waiting place, in order
     double sound_end_ = 0;
+    std::uint64_t waits_ = 0;
 };
 
 }  // namespace kav

@@ -51,3 +51,37 @@ TEST(SharpScaler, UnevenHeightBlendsOnlyAtTheSeamsBetweenRows) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// Scaling only what a changed rectangle of the source reaches, into the picture scaled before,
+// gives the picture scaled whole, at every kind of size (whole multiples, seams, shrinking).
+TEST(SharpScaler, ScalingTheChangedAreaIntoThePictureBeforeGivesTheWholePicture) {
+    struct Size {
+        int repeat_x, repeat_y, area_w, area_h;
+    };
+    const int w = 64, h = 35;
+    for (const Size size : {Size{2, 2, 128, 70}, Size{3, 4, 171, 131}, Size{1, 1, 50, 30}, Size{5, 7, 300, 233}}) {
+        const SharpScaler scaler(w, h, size.repeat_x, size.repeat_y, size.area_w, size.area_h);
+        std::vector<std::uint32_t> source(static_cast<std::size_t>(w * h));
+        for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint32_t>(i * 2654435761U) & 0xFFFFFF;
+        std::vector<std::uint32_t> picture = scaled(scaler, source);
+        for (const ScreenArea changed : {ScreenArea{0, 0, 1, 1}, ScreenArea{63, 34, 1, 1}, ScreenArea{10, 5, 20, 3},
+                                         ScreenArea{0, 17, 64, 1}, ScreenArea{31, 0, 2, 35}}) {
+            for (int y = changed.y; y < changed.y + changed.height; ++y) {
+                for (int x = changed.x; x < changed.x + changed.width; ++x) {
+                    source[static_cast<std::size_t>(y * w + x)] ^= 0x808080;
+                }
+            }
+            const ScreenArea out = scaler.scale_area(source.data(), picture.data(), scaler.width(), changed);
+            EXPECT_FALSE(out.empty());
+            EXPECT_TRUE(picture == scaled(scaler, source))
+                << size.area_w << "x" << size.area_h << " after " << changed.x << "," << changed.y << " "
+                << changed.width << "x" << changed.height;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kav

@@ -202,3 +202,41 @@ TEST(WindowSession, AKilledRecordingIsGoodUpToItsLastLine) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// Keys that arrive together each keep the modifiers of their own X event: in the burst
+// Alt+S 9 8 Alt+S 7 the digits come without Alt, and both Alt+S switch the sound.
+TEST(WindowKeys, EachKeyOfABurstTakesTheModifiersOfItsOwnEvent) {
+    testing::ScratchDir dir("window_keys_burst");
+    if (const auto missing = testing::missing_window_tools(dir.path)) GTEST_SKIP() << *missing;
+    const testing::XServer server(dir.path);
+    ASSERT_TRUE(server.ready()) << "the X server did not start";
+    const fs::path recording_file = dir.path / "session.rec";
+    Background game({KAVORIMENTAS_BINARY, "--record", recording_file.string()},
+                    testing::window_environment(server, dir.path / "sound.raw"), dir.path);
+    const testing::RunResult search = server.run("timeout 20 xdotool search --sync --pid " + std::to_string(game.pid()));
+    ASSERT_EQ(search.status, 0) << "no window appeared";
+    const std::string window = search.out.substr(0, search.out.find('\n'));
+    ASSERT_EQ(server.run("xdotool windowfocus --sync " + window).status, 0);
+    // The title menu reads every key (and drops what it does not know).
+    ASSERT_TRUE(eventually([&] { return count_of(lines_of(read_file(recording_file)), "trace mode title") == 1; }));
+    std::this_thread::sleep_for(1s);
+
+    testing::type_at_once(server, {"alt+s", "9", "8", "alt+s", "7"});
+    ASSERT_TRUE(eventually([&] { return recorded_events(lines_of(read_file(recording_file)), "key").size() >= 3; }));
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(server.run("xdotool key alt+e").status, 0);
+    EXPECT_EQ(game.wait_for_end(10s), std::optional<int>(0));
+
+    const std::vector<std::string> recording = lines_of(read_file(recording_file));
+    EXPECT_EQ(recorded_events(recording, "key"), (std::vector<std::string>{"key 57", "key 56", "key 55"}));
+    std::vector<std::string> tones;
+    for (const std::string& tone : recorded_events(recording, "tone")) tones.push_back(tone.substr(0, tone.find(' ', 5)));
+    EXPECT_EQ(tones, (std::vector<std::string>{"tone 160", "tone 80", "tone 40", "tone 300", "tone 400", "tone 500"}))
+        << "both Alt+S switched the sound, off and on again";
+}
+
+}  // namespace
+}  // namespace kav

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/pc.h"
+#include "platform/retrace.h"
 #include "platform/picture.h"
 
 namespace kav {
@@ -61,6 +62,32 @@ TEST_F(PcWaiting, ShowFrameLetsOneWholeFramePass) {
     pc.show_frame();
     EXPECT_DOUBLE_EQ(host.time, 1.02) << "input does not shorten the frame";
     EXPECT_EQ(pc.read_key(), "5");
+}
+
+// On a host that wakes late (a window, a page), frames still follow one another on the
+// retrace's beat, so an animation lasts as long as headless; any other wait starts the beat afresh.
+TEST_F(PcWaiting, FramesFollowTheRetracesBeatHoweverLateTheHostWakes) {
+    host.frame = retrace_period;
+    host.time = 1.0;
+    host.wakes_late = 0.004;
+    for (int frame = 0; frame < 70; ++frame) pc.show_frame();
+    ASSERT_EQ(host.wait_deadlines.size(), 70U);
+    for (std::size_t k = 0; k < host.wait_deadlines.size(); ++k) {
+        EXPECT_NEAR(host.wait_deadlines[k], 1.0 + static_cast<double>(k + 1) * retrace_period, 1e-9) << "frame " << k;
+    }
+    EXPECT_NEAR(host.time, 2.0 + 0.004, 1e-9) << "70 frames are one second, and the last wake's lateness";
+
+    pc.idle();
+    const double after_idle = host.time;
+    pc.show_frame();
+    EXPECT_DOUBLE_EQ(host.wait_deadlines.back(), after_idle + retrace_period) << "a new beat after another wait";
+
+    host.wakes_late = 0.02;  // a frame that ran over a whole period (a slow present)
+    pc.show_frame();
+    const double overrun = host.time;
+    host.wakes_late = 0;
+    pc.show_frame();
+    EXPECT_DOUBLE_EQ(host.wait_deadlines.back(), overrun + retrace_period) << "no rush to catch up";
 }
 
 TEST_F(PcWaiting, EndProgramSilencesTracesAndThrows) {

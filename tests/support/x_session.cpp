@@ -153,6 +153,22 @@ void press_at_once(const XServer& server, const std::string& keysym, int times) 
     XCloseDisplay(display);
 }
 
+void type_at_once(const XServer& server, const std::vector<std::string>& keys) {
+    ::Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) return;
+    auto code = [display](const char* keysym) { return XKeysymToKeycode(display, XStringToKeysym(keysym)); };
+    for (const std::string& key : keys) {
+        const std::size_t plus = key.find('+');
+        const bool alt = plus != std::string::npos && key.substr(0, plus) == "alt";
+        const std::string name = plus == std::string::npos ? key : key.substr(plus + 1);
+        if (alt) XTestFakeKeyEvent(display, code("Alt_L"), True, 0);
+        XTestFakeKeyEvent(display, code(name.c_str()), True, 0);
+        XTestFakeKeyEvent(display, code(name.c_str()), False, 0);
+        if (alt) XTestFakeKeyEvent(display, code("Alt_L"), False, 0);
+    }
+    XCloseDisplay(display);  // flushes
+}
+
 void destroy_window(const XServer& server, const std::string& window) {
     ::Display* display = XOpenDisplay(server.display().c_str());
     if (display == nullptr) return;

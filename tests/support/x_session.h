@@ -72,6 +72,9 @@ void unfocus_all(const XServer& server);
 // Presses and releases the key of `keysym` (an X keysym name) `times` times in one go, so
 // that the server gives the presses and releases the same time stamp.
 void press_at_once(const XServer& server, const std::string& keysym, int times);
+// Types keys such as "alt+s" or "9" (modifier+key, X keysym names), all in one flush of the
+// X connection, so that the program finds them in its event queue together.
+void type_at_once(const XServer& server, const std::vector<std::string>& keys);
 void destroy_window(const XServer& server, const std::string& window);
 
 template <typename Check>

@@ -13,13 +13,12 @@
 #include "host/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
+#include "platform/retrace.h"
 
 namespace kav {
 
 namespace {
 
-// One frame of a 70 Hz screen, the refresh of the PC's graphics modes.
-constexpr double headless_frame_period = 1.0 / 70.0;
 // After its script has ended a run is expected to end soon; one that keeps waiting this long in
 // virtual time would otherwise never stop.
 constexpr double time_allowed_after_script = 3600.0;
@@ -158,7 +157,7 @@ void HeadlessHost::wait_until(double deadline) {
 }
 
 void HeadlessHost::screen_changed() {}
-double HeadlessHost::frame_period() { return headless_frame_period; }
+double HeadlessHost::frame_period() { return retrace_period; }
 
 void HeadlessHost::speaker_tone(int hz, double start, double end) {
     if (impl_->sound) impl_->sound->tone(hz, start, end);

@@ -24,10 +24,10 @@ int kav_run_begins();
 double kav_now();
 // The browser's local time at kav_run_begins, in seconds since midnight.
 double kav_time_of_day();
-double kav_frame_period();
-// Sleeps up to `seconds`, or until input arrives; `frame` wakes at the next animation frame
-// instead when that comes first.
-void kav_wait(double seconds, int frame);
+// Sleeps up to `seconds`, or until input arrives. Key events that come in one task of the
+// browser are all queued before the program runs on, as a burst reaches the keyboard at once
+// in the window and headless.
+void kav_wait(double seconds);
 
 // The oldest waiting input; -1 when none waits. A key event: its code and key value as UTF-8
 // into the buffers, its modifiers as the return value (browser_modifier bits). A tap or click
@@ -40,9 +40,10 @@ void kav_viewport(int* width, int* height, double* pixel_ratio);
 // Where the screen's 4:3 area lies, in device pixels, and how many times each of its pixels is
 // repeated across and down in the picture that the browser then scales smoothly to that area.
 void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, int repeat_x, int repeat_y);
-// Puts width x height RGBA pixels onto the screen canvas (resizing it if its size differs), and
-// the enlarged picture of it onto the page.
-void kav_present(const std::uint8_t* rgba, int width, int height);
+// Puts the rectangle (x, y, w, h) of width x height RGBA pixels onto the screen canvas (resizing
+// it, and then taking it whole, if its size differs), and that part of the enlarged picture of
+// it onto the page.
+void kav_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 
 // Text the game printed at (row, column) of a screen `screen_height` pixels high, for the
 // page's live region.

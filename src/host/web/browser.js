@@ -14,7 +14,6 @@ var LibraryKavorimentas = {
     runStart: 0,
     timeOfDay: 0,
     startModifiers: 0,
-    framePeriod: 1 / 60,
     // Key events and clicks waiting for the program: {code, key, bits} or {click, x, y}.
     input: [],
     resized: false,
@@ -55,10 +54,13 @@ var LibraryKavorimentas = {
              (state('ScrollLock') ? bit.scroll : 0);
     },
 
+    // The program runs on in a task of its own, never inside the event that woke it: key
+    // events dispatched together are all queued first, and the game reads them at its next
+    // step, so that the keyboard buffer's limit of 15 acts as on the other hosts.
     wakeUp: function() {
       var wake = Kav.wake;
       Kav.wake = null;
-      if (wake) wake();
+      if (wake) setTimeout(wake, 0);
     },
 
     // Keys the game has no use for stay the browser's: full screen (F11), reload (F5, Ctrl+R),
@@ -178,31 +180,21 @@ var LibraryKavorimentas = {
       Kav.wakeUp();
     },
 
-    // The display's refresh, from the spacing of the first animation frames.
-    measureFrames: function() {
-      var stamps = [];
-      var step = function(time) {
-        stamps.push(time);
-        if (stamps.length < 12) {
-          requestAnimationFrame(step);
-          return;
-        }
-        var gaps = [];
-        for (var i = 1; i < stamps.length; ++i) gaps.push(stamps[i] - stamps[i - 1]);
-        gaps.sort(function(a, b) { return a - b; });
-        var median = gaps[gaps.length >> 1] / 1000;
-        if (median >= 1 / 240 && median <= 1 / 30) Kav.framePeriod = median;
-      };
-      requestAnimationFrame(step);
-    },
-
     // The page shows the screen as the window does: each pixel repeated a whole number of times
     // (nearest neighbour) to a picture at least as large as its area, which the browser scales
     // down to the area smoothly, so edges are at most one pixel soft.
-    drawView: function() {
+    drawView: function(x, y, w, h) {
       var context = Kav.viewContext;
+      var canvas = Kav.canvas;
       context.imageSmoothingEnabled = false;
-      context.drawImage(Kav.canvas, 0, 0, Kav.view.width, Kav.view.height);
+      if (x === undefined) {
+        context.drawImage(canvas, 0, 0, Kav.view.width, Kav.view.height);
+        return;
+      }
+      // The view is a whole multiple of the canvas: the part drawn covers whole view pixels.
+      var sx = Kav.view.width / canvas.width;
+      var sy = Kav.view.height / canvas.height;
+      context.drawImage(canvas, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
     },
 
     showPrompt: function(text) {
@@ -278,7 +270,6 @@ var LibraryKavorimentas = {
     document.getElementById('fullscreen').addEventListener('click', Kav.toggleFullscreen);
     window.addEventListener('resize', Kav.onResize);
     Kav.setUpKeys();
-    Kav.measureFrames();
     return Kav.testMode ? 1 : 0;
   },
 
@@ -297,12 +288,17 @@ var LibraryKavorimentas = {
         return;
       }
       Kav.page.waiting = true;
+      var settled = false;
       Kav.wake = function() {
+        if (settled) return;
+        settled = true;
         Kav.starting = null;
         Kav.resized = false;
         wakeUp(0);
       };
       Kav.starting = function(bits) {
+        if (settled) return;
+        settled = true;
         Kav.starting = null;
         Kav.wake = null;
         Kav.startModifiers = bits;
@@ -337,29 +333,24 @@ var LibraryKavorimentas = {
     return Kav.timeOfDay;
   },
 
-  kav_frame_period__deps: ['$Kav'],
-  kav_frame_period: function() {
-    return Kav.framePeriod;
-  },
-
   kav_wait__deps: ['$Kav'],
-  kav_wait: function(seconds, frame) {
+  kav_wait: function(seconds) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (Kav.input.length || Kav.resized) {
         wakeUp();
         return;
       }
       var timer = 0;
-      var frameRequest = 0;
+      var woken = false;
       var done = function() {
+        if (woken) return;
+        woken = true;
         clearTimeout(timer);
-        if (frameRequest) cancelAnimationFrame(frameRequest);
         Kav.wake = null;
         wakeUp();
       };
       // Whole milliseconds, rounded up: a timer that fires before the moment costs another wait.
       timer = setTimeout(done, Math.max(0, Math.ceil(seconds * 1000)));
-      if (frame) frameRequest = requestAnimationFrame(done);
       Kav.wake = done;
     });
   },
@@ -409,15 +400,24 @@ var LibraryKavorimentas = {
   },
 
   kav_present__deps: ['$Kav'],
-  kav_present: function(rgba, width, height) {
+  kav_present: function(rgba, width, height, x, y, w, h) {
     var canvas = Kav.canvas;
-    if (canvas.width !== width || canvas.height !== height) {
+    var whole = canvas.width !== width || canvas.height !== height;
+    if (whole) {
       canvas.width = width;
       canvas.height = height;
+      x = 0;
+      y = 0;
+      w = width;
+      h = height;
     }
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    Kav.drawView();
+    Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+    if (whole) {
+      Kav.drawView();
+    } else {
+      Kav.drawView(x, y, w, h);
+    }
     Kav.view.style.visibility = 'visible';
     if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
     Kav.page.frames += 1;

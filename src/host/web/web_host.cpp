@@ -9,6 +9,7 @@
 #include "host/web/web_keys.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/retrace.h"
 
 namespace kav {
 
@@ -30,7 +31,6 @@ LockState locks_of_modifiers(int bits) {
 WebHost::WebHost(bool trace) : trace_(trace) {
     locks_ = locks_of_modifiers(kav_run_begins());
     start_of_day_ = kav_time_of_day();
-    frame_period_ = kav_frame_period();
 }
 
 void WebHost::attach(HostInput& input, const Display& display) {
@@ -46,21 +46,18 @@ double WebHost::start_time_of_day() { return start_of_day_; }
 void WebHost::poll() { deliver_input(); }
 
 void WebHost::wait_until(double deadline) {
-    const bool presented = dirty_;
     if (dirty_) present();
     if (deliver_input()) return;
     const double left = deadline - now();
     if (!(left > 0)) return;
-    // A frame of an animation ends with the next frame the browser paints. A wait that showed
-    // nothing new (the next clock tick of a loop waiting for a key) leaves the browser's
-    // painting alone.
-    const bool frame = presented && left <= frame_period_ * 1.5;
-    kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep, frame ? 1 : 0);
+    // Frames are paced by the emulated screen's retrace, as on every host; the browser paints
+    // the canvas as it is at its own next frame.
+    kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep);
     deliver_input();
 }
 
 void WebHost::screen_changed() { dirty_ = true; }
-double WebHost::frame_period() { return frame_period_; }
+double WebHost::frame_period() { return retrace_period; }
 
 void WebHost::speaker_tone(int hz, double start, double end) { kav_tone(hz, start, end); }
 void WebHost::speaker_silence(double at) { kav_silence(at); }
@@ -96,24 +93,31 @@ void WebHost::text_printed(int row, int column, std::string_view utf8) {
     kav_screen_text(display_ != nullptr ? display_->height() : 0, row, column, std::string(utf8).c_str());
 }
 
+// Only what changed since the last present is converted and put onto the canvas.
 void WebHost::present() {
     if (display_ == nullptr) return;
-    display_->render(rgb_);
+    const ScreenArea changed = shown_.take_changes(*display_);
+    dirty_ = false;
+    if (changed.empty()) return;
+    const int width = display_->width();
+    display_->render(rgb_, changed);
     rgba_.resize(rgb_.size() * 4);
-    for (std::size_t i = 0; i < rgb_.size(); ++i) {
-        const std::uint32_t p = rgb_[i];
-        rgba_[i * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
-        rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-        rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
-        rgba_[i * 4 + 3] = 0xFF;
+    for (int y = changed.y; y < changed.y + changed.height; ++y) {
+        for (int x = changed.x; x < changed.x + changed.width; ++x) {
+            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const std::uint32_t p = rgb_[i];
+            rgba_[i * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
+            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
+            rgba_[i * 4 + 3] = 0xFF;
+        }
     }
-    kav_present(rgba_.data(), display_->width(), display_->height());
+    kav_present(rgba_.data(), width, display_->height(), changed.x, changed.y, changed.width, changed.height);
     if (display_->width() != shown_width_ || display_->height() != shown_height_) {
         shown_width_ = display_->width();
         shown_height_ = display_->height();
         place_screen(shown_width_, shown_height_);
     }
-    dirty_ = false;
 }
 
 void place_screen(int width, int height) {

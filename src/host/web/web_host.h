@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_changes.h"
 #include "platform/host.h"
 
 namespace kav {
@@ -48,12 +49,12 @@ private:
     const Display* display_ = nullptr;
     bool trace_ = false;
     double start_of_day_ = 0;
-    double frame_period_ = 1.0 / 60.0;
     bool dirty_ = true;
     int shown_width_ = 0;
     int shown_height_ = 0;
     LockState locks_;
     std::string console_line_;
+    ShownScreen shown_;
     std::vector<std::uint32_t> rgb_;
     std::vector<std::uint8_t> rgba_;
 };

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "host/tone_renderer.h"
@@ -18,10 +21,18 @@ namespace kav {
 
 namespace {
 
-// 512 frames at 48 kHz are 10.7 ms: short enough that a tone starts with the key press that
-// caused it, long enough that the callback is not starved on a busy desktop.
+// 256 frames at 48 kHz are 5.3 ms: a tone the game starts now lands in the buffer the next
+// callback renders or the one after it. A power of two, as PipeWire's graph runs in such quanta
+// (a buffer of 240 frames left it short by half a quantum every few cycles: 2.7 ms gaps). SDL's
+// disk driver (the benchmarks') paces itself in whole milliseconds, so it is given 240 frames,
+// 5 ms, to keep a sound card's pace. A driver that cannot go so low gives its own minimum.
 constexpr int wanted_rate = 48000;
-constexpr Uint16 buffer_frames = 512;
+constexpr Uint16 buffer_frames = 256;
+constexpr Uint16 disk_buffer_frames = 240;
+
+Uint16 buffer_frames_for(const char* driver) {
+    return driver != nullptr && std::string_view(driver) == "disk" ? disk_buffer_frames : buffer_frames;
+}
 
 // A tone for host time t sounds at sample t * rate + offset. The offset keeps host "now" a
 // little ahead of what the audio thread has rendered, so that a tone the game starts now, or one
@@ -30,13 +41,21 @@ constexpr Uint16 buffer_frames = 512;
 // anyway, so it is as short as a loaded machine allows (see bench/tone_joins.sh). The offset is
 // set at the first callback after the device opens and moved only when the device's clock has
 // drifted out of the window below, in a pause between sounds (or when it is lost altogether).
+constexpr double buffer_seconds = static_cast<double>(buffer_frames) / wanted_rate;
 constexpr double lead_target = 0.008;
 constexpr double lead_min = lead_target / 2;
-constexpr double lead_max = lead_target + 2.0 * buffer_frames / wanted_rate;
+// A device just opened calls back several times in a row to fill the sound server's own buffer
+// before it settles to its pace: the first offset leaves room for that, so that the tones which
+// follow the first one after a rest are still handed over in time.
+constexpr double lead_settling = 3.0 * buffer_seconds;
+// Beyond this the lead is brought back to its target in the next pause: the settling lead of a
+// device just opened lasts only until its first signal has ended.
+constexpr double lead_max = lead_target + 2.0 * buffer_seconds;
 constexpr double lead_lost = 0.25;
 
 // The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
-// no device; the player gets one warning of ours instead, so they are muted while the device opens.
+// no device; the player gets one warning of ours instead, so they are muted while the device
+// opens. Only the opening thread writes to stderr then.
 class MutedStderr {
 public:
     MutedStderr() : saved_(::dup(STDERR_FILENO)) {
@@ -67,17 +86,28 @@ struct Command {
 };
 
 struct SdlAudio::Impl {
+    enum class Device { closed, opening, open, closing };
+
     std::chrono::steady_clock::time_point clock_start;
     SDL_AudioSpec want{};
-    bool usable = false;             // a device could be opened at start
-    SDL_AudioDeviceID device = 0;    // 0 while resting
-    double sound_end = 0;            // host time at which everything handed over has sounded
+    double sound_end = 0;  // the game's thread only: host time at which everything handed over has sounded
 
+    // Guarded by mutex: the game's thread queues, the keeper opens and closes, SDL's audio
+    // thread renders.
     std::mutex mutex;
+    std::condition_variable keeper_wake;
+    Device state = Device::closed;
+    bool usable = false;       // a device can be had
+    bool open_wanted = false;  // opened once at start, so that the first tone finds it awake
+    bool close_wanted = false;
+    bool quitting = false;
     std::optional<ToneRenderer> renderer;
-    std::vector<Command> commands;   // guarded by mutex, as the three below
-    std::int64_t offset = 0;         // samples
+    std::vector<Command> commands;
+    std::int64_t offset = 0;   // samples
     bool anchored = false;
+
+    SDL_AudioDeviceID device = 0;  // the keeper's (and the destructor's once the keeper is gone)
+    std::thread keeper;
 
     double now() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start).count();
@@ -87,25 +117,78 @@ struct SdlAudio::Impl {
         return std::llround(host_time * renderer->sample_rate()) + offset;
     }
 
-    // Opens the device, paused; false (with one warning) without one.
-    bool open() {
+    bool sounding() const {
+        return !commands.empty() || (renderer && renderer->end_of_sound() > renderer->position());
+    }
+
+    // On the keeper thread, without the lock: opens the device and starts it; false (with one
+    // warning) without one.
+    bool open_device() {
         SDL_AudioSpec have{};
-        const int changes = renderer ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
+        bool first = false;
+        {
+            std::lock_guard lock(mutex);
+            first = !renderer;
+        }
+        const int changes = first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0;
+        SDL_AudioDeviceID opened = 0;
         {
             const MutedStderr muted;
-            device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+            opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
         }
-        if (device == 0) {
+        if (opened == 0) {
             std::cerr << program_message(std::string("no sound device (") + SDL_GetError() + "); playing silently")
                       << std::endl;
             return false;
         }
-        if (!renderer) {
-            renderer.emplace(have.freq);
-            want.freq = have.freq;  // a device opened again renders at the same rate
+        {
+            // Opened paused: the callback cannot run before the renderer is there.
+            std::lock_guard lock(mutex);
+            if (!renderer) {
+                renderer.emplace(have.freq);
+                want.freq = have.freq;  // a device opened again renders at the same rate
+            }
+            anchored = false;
         }
-        anchored = false;
+        device = opened;
+        SDL_PauseAudioDevice(device, 0);
         return true;
+    }
+
+    // The keeper: opens the device when tones wait for it, closes it when asked to rest.
+    // SDL_CloseAudioDevice waits for the audio thread, which takes the lock: it is called
+    // without it.
+    void keep_device() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            keeper_wake.wait(lock, [this] {
+                return quitting || (state == Device::closed && usable && (open_wanted || !commands.empty())) ||
+                       (state == Device::open && close_wanted);
+            });
+            if (quitting) return;
+            if (state == Device::closed) {
+                state = Device::opening;
+                open_wanted = false;
+                lock.unlock();
+                const bool opened = open_device();
+                lock.lock();
+                state = opened ? Device::open : Device::closed;
+                if (!opened) {
+                    usable = false;
+                    commands.clear();
+                }
+                continue;
+            }
+            close_wanted = false;
+            // A tone queued since the rest was asked for keeps the device awake.
+            if (sounding()) continue;
+            state = Device::closing;
+            lock.unlock();
+            SDL_CloseAudioDevice(device);
+            device = 0;
+            lock.lock();
+            state = Device::closed;
+        }
     }
 
     // Called with the lock held, before rendering `count` samples: host "now" must map beyond
@@ -116,14 +199,17 @@ struct SdlAudio::Impl {
         const double lead = static_cast<double>(position(now()) - rendered_to) / rate;
         // Moving the offset while tones are scheduled would open a gap between them, so a drift
         // is corrected in a pause, unless tones would otherwise start late or long after their time.
-        const bool idle = renderer->end_of_sound() <= renderer->position();
+        const bool idle = !sounding();
         const bool drifted = lead < lead_min || lead > lead_max;
         const bool lost = lead < 0 || lead > lead_lost;
         if (anchored && !(drifted && idle) && !lost) return;
-        offset += std::llround((lead_target - lead) * rate);
+        const double wanted = anchored ? lead_target : lead_target + lead_settling;
+        offset += std::llround((wanted - lead) * rate);
         // A tone that waited for the device to open starts late rather than lose its beginning.
         for (const Command& command : commands) {
-            if (command.hz > 0) offset = std::max<std::int64_t>(offset, renderer->position() - std::llround(command.start * rate));
+            if (command.hz > 0) {
+                offset = std::max<std::int64_t>(offset, renderer->position() - std::llround(command.start * rate));
+            }
         }
         anchored = true;
     }
@@ -164,56 +250,55 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start) : impl_(st
     want.freq = wanted_rate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = buffer_frames;
+    want.samples = buffer_frames_for(SDL_GetCurrentAudioDriver());
     want.callback = &Impl::callback;
     want.userdata = impl_.get();
-    if (!impl_->open()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
     impl_->usable = true;
-    SDL_PauseAudioDevice(impl_->device, 0);
+    impl_->open_wanted = true;
+    impl_->keeper = std::thread([impl = impl_.get()] { impl->keep_device(); });
 }
 
 SdlAudio::~SdlAudio() {
+    if (!impl_->keeper.joinable()) return;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->quitting = true;
+    }
+    impl_->keeper_wake.notify_one();
+    impl_->keeper.join();
     if (impl_->device != 0) SDL_CloseAudioDevice(impl_->device);
-    if (impl_->usable) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::tone(int hz, double start, double end) {
-    if (!impl_->usable) return;
-    const bool opening = impl_->device == 0;
-    // The device opens paused, so the tone is queued before its thread can render anything.
-    if (opening && !impl_->open()) {
-        impl_->usable = false;
-        return;
-    }
     {
         std::lock_guard lock(impl_->mutex);
+        if (!impl_->usable) return;
         impl_->commands.push_back({hz, start, end});
     }
+    impl_->keeper_wake.notify_one();
     impl_->sound_end = std::max(impl_->sound_end, end);
-    if (opening) SDL_PauseAudioDevice(impl_->device, 0);
 }
 
 void SdlAudio::silence(double at) {
-    if (impl_->device == 0) return;
-    std::lock_guard lock(impl_->mutex);
-    impl_->commands.push_back({0, at, at});
+    {
+        std::lock_guard lock(impl_->mutex);
+        // A resting device has nothing to silence.
+        if (impl_->state == Impl::Device::closed && impl_->commands.empty()) return;
+        impl_->commands.push_back({0, at, at});
+    }
     impl_->sound_end = std::min(impl_->sound_end, at);
 }
 
 void SdlAudio::rest_when_quiet(double now) {
-    if (impl_->device == 0 || now < impl_->sound_end + quiet_before_rest) return;
+    if (now < impl_->sound_end + quiet_before_rest) return;
     {
         std::lock_guard lock(impl_->mutex);
-        const bool sounding = !impl_->commands.empty() ||
-                              impl_->renderer->end_of_sound() > impl_->renderer->position();
-        if (sounding) return;
+        if (impl_->state != Impl::Device::open || impl_->close_wanted || impl_->sounding()) return;
+        // Silence is all the device has played for a while: closing it now cannot click.
+        impl_->close_wanted = true;
     }
-    // Silence is all the device has played for a while: closing it now cannot click.
-    SDL_CloseAudioDevice(impl_->device);
-    impl_->device = 0;
+    impl_->keeper_wake.notify_one();
 }
 
 }  // namespace kav

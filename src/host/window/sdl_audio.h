@@ -1,7 +1,9 @@
 #pragma once
 // The speaker on the sound card: tones handed to SDL's audio thread through a locked queue and
 // rendered there by a ToneRenderer. The device rests (is closed, its thread gone) once the
-// speaker has been silent for a while, and opens again for the next tone.
+// speaker has been silent for a while, and opens again for the next tone. Opening and closing
+// take milliseconds (tens of them on some sound servers), so they are done by a thread of their
+// own: the game only queues, and never waits for the device.
 
 #include <chrono>
 #include <memory>
@@ -10,17 +12,18 @@ namespace kav {
 
 class SdlAudio {
 public:
-    // Opens the default device, or prints one warning and stays silent without one. Times are
-    // seconds on the host's clock, which started at `clock_start`.
+    // Starts opening the default device; without one, prints one warning and stays silent.
+    // Times are seconds on the host's clock, which started at `clock_start`.
     explicit SdlAudio(std::chrono::steady_clock::time_point clock_start);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
+    // Both queue and return at once, whatever the device is doing.
     void tone(int hz, double start, double end);
     void silence(double at);
-    // Called by the host whenever it is about to wait: closes the device once everything queued
-    // has sounded and the speaker has been silent for `quiet_before_rest` since.
+    // Called by the host whenever it is about to wait: has the device closed once everything
+    // queued has sounded and the speaker has been silent for `quiet_before_rest` since.
     void rest_when_quiet(double now);
 
     static constexpr double quiet_before_rest = 5.0;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "host/window/exit_signals.h"
@@ -20,10 +21,12 @@
 #include "host/window/screenshot_folder.h"
 #include "host/window/window_screenshot.h"
 #include "host/window/x11_errors.h"
+#include "host/window/x11_key_modifiers.h"
 #include "host/window/x11_locks.h"
 #include "host/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
+#include "platform/retrace.h"
 
 namespace kav {
 
@@ -81,6 +84,7 @@ struct SdlHost::Impl {
     double title_notice_until = -1.0;  // the title names the last shot until then
 
     bool delivered = false;  // something reached the platform since the wait began
+    std::optional<Uint16> x_key_modifiers;  // of the X key press whose SDL event comes next
 
     double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -121,11 +125,13 @@ struct SdlHost::Impl {
 
     void key_down(const SDL_KeyboardEvent& event) {
         const SDL_Scancode scancode = event.keysym.scancode;
-        const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+        const Uint16 mod = key_press_modifiers(event, x_key_modifiers);
+        x_key_modifiers.reset();
+        const bool alt = (mod & KMOD_ALT) != 0;
         const bool fullscreen_key = scancode == SDL_SCANCODE_F11 ||
                                     (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER));
         if (!fullscreen_key) {
-            keyboard.key_down(event);
+            keyboard.key_down(event, mod);
             return;
         }
         if (event.repeat == 0) screen.toggle_fullscreen();
@@ -133,6 +139,11 @@ struct SdlHost::Impl {
     }
 
     void handle(const SDL_Event& event) {
+        // The X event of a key press comes just before SDL's own event for it.
+        if (event.type == SDL_SYSWMEVENT) {
+            if (event.syswm.msg != nullptr) x_key_modifiers = x11_key_modifiers(*event.syswm.msg);
+            return;
+        }
         if (event.type == SDL_TEXTINPUT) {
             keyboard.text_input(event.text.text);
             return;
@@ -155,6 +166,7 @@ struct SdlHost::Impl {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    screen.redraw_all();
                     dirty = true;
                 }
                 // Lock keys pressed while another window had the keyboard are learnt here.
@@ -191,7 +203,8 @@ struct SdlHost::Impl {
     }
 
     // The sound device opens with the window, so that a failure at start (fonts, pictures)
-    // ends with its one message and no sound warning before it.
+    // ends with its one message and no sound warning before it. It opens after the first
+    // picture is out, and on a thread of its own.
     SdlAudio& sound() {
         if (!audio) audio.emplace(start);
         return *audio;
@@ -199,8 +212,8 @@ struct SdlHost::Impl {
 
     void present() {
         if (display == nullptr || x11_errors::connection_lost()) return;
-        sound();
         screen.present(*display);
+        sound();
         keep_going_when_lost();
         dirty = false;
         last_present = now();
@@ -242,6 +255,8 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     }
     impl_->keyboard.set_locks(locks);
     impl_->locks_at_start = locks;
+    // Each key press takes its modifiers from its own X event.
+    if (impl_->x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
 }
 
@@ -297,12 +312,18 @@ void SdlHost::wait_until(double deadline) {
     const double left = deadline - impl_->now();
     if (!(left > 0)) return;
     // Sleep in the event queue until something happens or the deadline comes; a wait without
-    // a deadline wakes once a second all the same.
-    const int ms = std::isfinite(left) ? static_cast<int>(std::ceil(std::min(left, 1.0) * 1000.0)) : 1000;
+    // a deadline wakes once a second all the same. SDL counts whole milliseconds: the part of a
+    // millisecond left is slept apart, so that the game wakes at its moment, as headless, and not
+    // up to two milliseconds after it.
+    const int ms = std::isfinite(left) ? static_cast<int>(std::floor(std::min(left, 1.0) * 1000.0)) : 1000;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms) != 0) {
+    const bool woken = ms > 0 ? SDL_WaitEventTimeout(&event, ms) != 0 : SDL_PollEvent(&event) != 0;
+    if (woken) {
         impl_->handle(event);
         impl_->drain_events();
+    } else if (std::isfinite(deadline)) {
+        const double rest = deadline - impl_->now();
+        if (rest > 0 && rest < 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
     }
     impl_->notice_ways_out();
     if (impl_->dirty) impl_->present();
@@ -315,7 +336,9 @@ void SdlHost::screen_changed() {
     impl_->dirty_since = impl_->now();
 }
 
-double SdlHost::frame_period() { return impl_->screen.refresh_period(); }
+// The emulated screen's retrace, not the monitor's refresh: the window shows the latest picture
+// at its own pace, and an animation lasts as long as headless.
+double SdlHost::frame_period() { return retrace_period; }
 
 void SdlHost::speaker_tone(int hz, double start, double end) { impl_->sound().tone(hz, start, end); }
 void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }

@@ -51,9 +51,8 @@ void SdlKeyboard::learn_locks(const SDL_KeyboardEvent& event) {
     locks_ = LockState{(mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0, (mod & KMOD_SCROLL) != 0};
 }
 
-void SdlKeyboard::key_down(const SDL_KeyboardEvent& event) {
+void SdlKeyboard::key_down(const SDL_KeyboardEvent& event, Uint16 mod) {
     const SDL_Scancode scancode = event.keysym.scancode;
-    const Uint16 mod = event.keysym.mod;
     const std::optional<PcKey> pc = pc_key_of(scancode);
     if (!pc) return;
     learn_locks(event);

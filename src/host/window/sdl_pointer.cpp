@@ -21,13 +21,17 @@ std::optional<ScreenPoint> pointer_press(const SDL_Event& event, int screen_widt
         return std::nullopt;
     }
     SDL_Window* window = SDL_GetWindowFromID(window_id);
-    SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
-    if (renderer == nullptr) return std::nullopt;
-    // The picture is laid out in the renderer's pixels, which on a high-density screen are
-    // more than the window's coordinates.
+    if (window == nullptr) return std::nullopt;
+    // The picture is laid out in the window's pixels (the renderer's, with a graphics card),
+    // which on a high-density screen are more than the window's coordinates.
     int window_w = 0, window_h = 0, out_w = 0, out_h = 0;
     SDL_GetWindowSize(window, &window_w, &window_h);
-    if (SDL_GetRendererOutputSize(renderer, &out_w, &out_h) != 0 || window_w <= 0 || window_h <= 0) return std::nullopt;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        if (SDL_GetRendererOutputSize(renderer, &out_w, &out_h) != 0) return std::nullopt;
+    } else {
+        SDL_GetWindowSizeInPixels(window, &out_w, &out_h);
+    }
+    if (window_w <= 0 || window_h <= 0 || out_w <= 0 || out_h <= 0) return std::nullopt;
     if (fraction) {
         x *= window_w;
         y *= window_h;

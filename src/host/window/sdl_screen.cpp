@@ -68,7 +68,6 @@ bool uses_opengl(SDL_Renderer* renderer) {
 }  // namespace
 
 SdlScreen::~SdlScreen() {
-    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     if (intermediate_ != nullptr) SDL_DestroyTexture(intermediate_);
     if (source_ != nullptr) SDL_DestroyTexture(source_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -87,6 +86,12 @@ void SdlScreen::open() {
     SDL_GetRendererInfo(renderer_, &info);
     targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // On the processor the window's own image is drawn into directly: the renderer would redo
+    // and put out the whole window for every picture.
+    if (software_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0 &&
         mode.refresh_rate >= 30) {
@@ -144,18 +149,29 @@ void SdlScreen::ensure_textures(int width, int height, int repeat_x, int repeat_
 void SdlScreen::present(const Display& display) {
     if (window_ == nullptr) open();
     const int width = display.width(), height = display.height();
+    ScreenArea changed = shown_.take_changes(display);
+    display.render(pixels_, changed);
+    if (software_) {
+        present_on_surface(width, height, changed);
+        return;
+    }
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     const ScreenLayout layout = screen_layout(out_w, out_h, width, height);
+    SDL_Texture* before = source_;
     ensure_textures(width, height, layout.repeat_x, layout.repeat_y, layout.whole);
-
-    display.render(pixels_);
-    if (software_ && !layout.whole) {
-        present_scaled(layout, width, height);
-        return;
+    if (source_ != before) changed = {0, 0, width, height};
+    if (changed.empty() && !redraw_all_) return;
+    redraw_all_ = false;
+    if (!changed.empty()) {
+        const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
+        SDL_UpdateTexture(source_, &rect, pixels_.data() + static_cast<std::ptrdiff_t>(changed.y) * width + changed.x,
+                          width * 4);
     }
-    SDL_UpdateTexture(source_, nullptr, pixels_.data(), width * 4);
 
+    // A graphics card redraws the whole window for every frame it shows (what a swapped buffer
+    // held before is undefined), which costs it little: the texture upload above is the part
+    // that grows with the picture.
     const SDL_Rect area{layout.x, layout.y, layout.width, layout.height};
     // A whole multiple is the source drawn straight, each pixel repeated; any other size goes
     // through the repeated picture first and is then scaled down smoothly.
@@ -177,30 +193,61 @@ void SdlScreen::present(const Display& display) {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlScreen::present_scaled(const ScreenLayout& layout, int width, int height) {
-    const int key[6] = {width, height, layout.repeat_x, layout.repeat_y, layout.width, layout.height};
-    if (!scaler_ || !std::equal(std::begin(key), std::end(key), std::begin(scaled_key_))) {
+void SdlScreen::present_on_surface(int width, int height, ScreenArea changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) sdl_failed("cannot draw into the window");
+    const ScreenLayout layout = screen_layout(surface->w, surface->h, width, height);
+    const int key[10] = {width, height, layout.repeat_x, layout.repeat_y, layout.width,
+                         layout.height, layout.x, layout.y, surface->w, surface->h};
+    const bool new_size = !scaler_ || !std::equal(std::begin(key), std::end(key), std::begin(scaled_key_));
+    if (new_size) {
         scaler_.emplace(width, height, layout.repeat_x, layout.repeat_y, layout.width, layout.height);
         std::copy(std::begin(key), std::end(key), std::begin(scaled_key_));
-        if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, layout.width,
-                                    layout.height);
-        if (scaled_ == nullptr) sdl_failed("cannot make the screen texture");
     }
-    void* out = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scaled_, nullptr, &out, &pitch) != 0) sdl_failed("cannot fill the screen texture");
-    scaler_->scale(pixels_.data(), static_cast<std::uint32_t*>(out), pitch / 4);
-    SDL_UnlockTexture(scaled_);
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    if (layout.width < out_w || layout.height < out_h) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    // A new image (SDL makes one whenever the window's size changes) or an uncovered window
+    // is drawn whole, its black bars with it.
+    const bool whole = new_size || surface != surface_ || redraw_all_;
+    surface_ = surface;
+    redraw_all_ = false;
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        changed = {0, 0, width, height};
     }
-    const SDL_Rect area{layout.x, layout.y, layout.width, layout.height};
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &area);
-    SDL_RenderPresent(renderer_);
+    if (changed.empty()) return;
+
+    const bool direct = (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                         surface->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+                        !SDL_MUSTLOCK(surface);
+    auto* image = static_cast<std::uint8_t*>(surface->pixels);
+    ScreenArea out;
+    if (direct) {
+        auto* area = reinterpret_cast<std::uint32_t*>(image + static_cast<std::ptrdiff_t>(layout.y) * surface->pitch) +
+                     layout.x;
+        out = scaler_->scale_area(pixels_.data(), area, surface->pitch / 4, changed);
+    } else {
+        // Another pixel format: scaled apart first, then converted into the image.
+        scaled_.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
+        out = scaler_->scale_area(pixels_.data(), scaled_.data(), layout.width, changed);
+        if (!out.empty()) {
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) sdl_failed("cannot draw into the window");
+            image = static_cast<std::uint8_t*>(surface->pixels);
+            const int bytes = surface->format->BytesPerPixel;
+            SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_RGB888,
+                              scaled_.data() + static_cast<std::ptrdiff_t>(out.y) * layout.width + out.x,
+                              layout.width * 4, surface->format->format,
+                              image + static_cast<std::ptrdiff_t>(layout.y + out.y) * surface->pitch +
+                                  static_cast<std::ptrdiff_t>(layout.x + out.x) * bytes,
+                              surface->pitch);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        }
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    if (out.empty()) return;
+    const SDL_Rect put{layout.x + out.x, layout.y + out.y, out.width, out.height};
+    SDL_UpdateWindowSurfaceRects(window_, &put, 1);
 }
 
 void SdlScreen::toggle_fullscreen() {

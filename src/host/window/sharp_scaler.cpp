@@ -18,7 +18,7 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
 }  // namespace
 
 SharpScaler::SharpScaler(int source_w, int source_h, int repeat_x, int repeat_y, int area_w, int area_h)
-    : source_w_(source_w), columns_(taps(source_w, repeat_x, area_w)), rows_(taps(source_h, repeat_y, area_h)) {}
+    : source_w_(source_w), source_h_(source_h), columns_(taps(source_w, repeat_x, area_w)), rows_(taps(source_h, repeat_y, area_h)) {}
 
 // Output pixel i samples the repeated picture at its centre, between two of its pixels, as a
 // smooth scaler does; each of those is the source pixel it repeats.
@@ -43,19 +43,45 @@ std::vector<SharpScaler::Tap> SharpScaler::taps(int source, int repeat, int area
 }
 
 void SharpScaler::scale(const std::uint32_t* source, std::uint32_t* out, int pitch) const {
-    for (std::size_t y = 0; y < rows_.size(); ++y) {
+    scale_area(source, out, pitch, ScreenArea{0, 0, source_w_, source_h_});
+}
+
+// The taps grow with the index, so the outputs reaching a span of the source are one run.
+std::pair<int, int> SharpScaler::reaching(const std::vector<Tap>& taps, int from, int to) {
+    int first = 0;
+    const int count = static_cast<int>(taps.size());
+    while (first < count && std::max(taps[static_cast<std::size_t>(first)].first,
+                                      taps[static_cast<std::size_t>(first)].second) < from) {
+        ++first;
+    }
+    int last = first;
+    while (last < count && std::min(taps[static_cast<std::size_t>(last)].first,
+                                    taps[static_cast<std::size_t>(last)].second) < to) {
+        ++last;
+    }
+    return {first, last};
+}
+
+ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* out, int pitch,
+                                   ScreenArea changed) const {
+    if (changed.empty()) return {};
+    const auto [top, bottom] = reaching(rows_, changed.y, changed.y + changed.height);
+    const auto [left, right] = reaching(columns_, changed.x, changed.x + changed.width);
+    if (top >= bottom || left >= right) return {};
+    for (auto y = static_cast<std::size_t>(top); y < static_cast<std::size_t>(bottom); ++y) {
         const Tap& row = rows_[y];
         const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(row.first) * source_w_;
         const std::uint32_t* lower = source + static_cast<std::ptrdiff_t>(row.second) * source_w_;
         std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (std::size_t x = 0; x < columns_.size(); ++x) {
+        for (auto x = static_cast<std::size_t>(left); x < static_cast<std::size_t>(right); ++x) {
             const Tap& column = columns_[x];
-            const std::uint32_t top = blend(upper[column.first], upper[column.second], column.weight);
-            const std::uint32_t bottom =
-                row.weight == 0 ? top : blend(lower[column.first], lower[column.second], column.weight);
-            line[x] = blend(top, bottom, row.weight);
+            const std::uint32_t upper_pixel = blend(upper[column.first], upper[column.second], column.weight);
+            const std::uint32_t lower_pixel =
+                row.weight == 0 ? upper_pixel : blend(lower[column.first], lower[column.second], column.weight);
+            line[x] = blend(upper_pixel, lower_pixel, row.weight);
         }
     }
+    return {left, top, right - left, bottom - top};
 }
 
 }  // namespace kav

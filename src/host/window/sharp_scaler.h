@@ -5,7 +5,10 @@
 // pixels are blended, so edges stay at most one pixel soft.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "platform/display.h"
 
 namespace kav {
 
@@ -19,6 +22,9 @@ public:
     int height() const { return static_cast<int>(rows_.size()); }
     // `source`: 0xRRGGBB pixels, row by row; `out`: `pitch` pixels a row.
     void scale(const std::uint32_t* source, std::uint32_t* out, int pitch) const;
+    // The same for the output pixels that sample `changed` (a rectangle of the source) only;
+    // gives that rectangle of the output, empty when nothing samples it.
+    ScreenArea scale_area(const std::uint32_t* source, std::uint32_t* out, int pitch, ScreenArea changed) const;
 
 private:
     // One output column or row: the two source pixels it lies between, and the second's weight
@@ -29,8 +35,11 @@ private:
         int weight;
     };
     static std::vector<Tap> taps(int source, int repeat, int area);
+    // The first and one past the last output index whose taps reach into [from, to).
+    static std::pair<int, int> reaching(const std::vector<Tap>& taps, int from, int to);
 
     int source_w_;
+    int source_h_;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
 };

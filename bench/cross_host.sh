@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The same keys at the same times in the window and headless: do the game's events come at the
+# same times? Plays a fixed set of keys into the window (through XTest, with --record), takes from
+# the recording the moment each key reached the game and the window's time of day at start, then
+# runs headless with those keys at those moments (shifted by the start's fraction of a second,
+# so that the clock ticks fall alike) and compares every trace event's time. Prints figures;
+# judges nothing. (The page is not part of it.)
+#   bench/cross_host.sh [build folder]   (CROSS_HOST_KEEP=DIR keeps the runs' files there)
+set -euo pipefail
+build=$(realpath "${1:-build}")
+source "$(dirname "$0")/xvfb.sh"
+# Key names for the headless script and for xdotool, and the pause before each, in seconds: the
+# title's menu and START's flash, the sound switched off and on, level and games, a game's moves.
+keys=(right:Right:2 right:Right:0.4 enter:Return:0.4 alt+s:alt+s:1.5 e:e:1.2 alt+s:alt+s:1.5 3:3:1.3
+      5:5:3 1:1:2.5 9:9:2.5 3:3:2.5 7:7:2.5 2:2:2.5 8:8:2.5 4:4:2.5 6:6:2.5 alt+e:alt+e:6)
+cd "$work"
+env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+  "$build/kavorimentas" --record window.rec >/dev/null 2>&1 &
+game=$!
+for _ in $(seq 100); do grep -q '^trace mode title' window.rec 2>/dev/null && break; sleep 0.1; done
+window=$(DISPLAY="$display" xdotool search --sync --pid "$game" | head -1)
+DISPLAY="$display" xdotool windowfocus --sync "$window"
+for entry in "${keys[@]}"; do
+  IFS=: read -r _ x_name pause <<<"$entry"
+  sleep "$pause"
+  DISPLAY="$display" xdotool key "$x_name"
+done
+wait "$game" || true
+game=""
+
+# When each key reached the game: the first clock reading after its `key` entry.
+awk '/^start /{print "start", $2} /^key /{k=1} /^now /{if(k){print "key", $2; k=0}}' window.rec >keys.txt
+start=$(awk '/^start/{print $2}' keys.txt)
+whole=${start%.*}
+fraction=$(awk -v s="$start" -v w="$whole" 'BEGIN{printf "%.9f", s-w}')
+# The recording counts every key press, an Alt too: a key with Alt reached the game with its
+# second entry. The headless script presses each key at that moment, shifted by the fraction.
+for entry in "${keys[@]}"; do IFS=: read -r name _ _ <<<"$entry"; echo "$name"; done >names.txt
+awk -v f="$fraction" 'NR == FNR { name[++n] = $1; next }
+  /^key/ { at[++k] = $2 }
+  END {
+    i = 0; previous = 0
+    for (j = 1; j <= n; ++j) {
+      i += (name[j] ~ /^alt\+/) ? 2 : 1
+      printf "wait %.6f\npress %s\n", at[i] + f - previous, name[j]
+      previous = at[i] + f
+    }
+    print "wait 5"
+  }' names.txt keys.txt >headless.script
+first_key=$(awk '/^key/{print $2; exit}' keys.txt)
+hh=$((whole / 3600)); mm=$(((whole % 3600) / 60)); ss=$((whole % 60))
+"$build/kavorimentas" --headless --script headless.script --start-time "$(printf '%02d:%02d:%02d' $hh $mm $ss)" \
+  --trace headless.trace >/dev/null 2>&1 || true
+
+# Every trace event of the window at its last clock reading, paired in order with the headless
+# trace's (shifted back by the fraction); tones compared without their START field.
+# An event after a wait happened when the wait ended: at the next clock reading.
+awk '/^now /{t=$2; for (i = 1; i <= n; ++i) print t "\t" held[i]; n = 0; waited = 0}
+     /^wait /{waited = 1}
+     /^trace /{sub(/^trace /, ""); if (waited) held[++n] = $0; else print t "\t" $0}' window.rec >window.events
+awk -v f="$fraction" '{t=$1; $1=""; sub(/^ /, ""); printf "%.6f\t%s\n", t - f, $0}' headless.trace >headless.events
+paste window.events headless.events | awk -F'\t' -v first="$first_key" '
+  function event(text,   parts) { sub(/ +$/, "", text); split(text, parts, " "); return parts[1] == "tone" ? parts[1] " " parts[2] " " parts[3] : text }
+  $1 == "" || $3 == "" || parted { next }
+  event($2) != event($4) { parted = 1; printf "the runs part at event %d: window \"%s\", headless \"%s\"\n", NR, $2, $4; next }
+  $1 + 0 < first + 0 { next }
+  {
+    d = ($1 - $3) * 1000; if (d < 0) d = -d
+    n++; sum += d; if (d > max) max = d; if (d > 1) over++
+  }
+  END { printf "events after the first key: %d compared; window vs headless: mean %.2f ms, max %.2f ms apart, %d more than 1 ms\n", n, (n ? sum / n : 0), max, over }'
+[ -n "${CROSS_HOST_KEEP:-}" ] && cp -r "$work/." "$CROSS_HOST_KEEP/" || true
