@@ -83,17 +83,27 @@ std::optional<FileStatus> status_of_handle(HANDLE handle) {
             return FileStatus{FileKind::other, std::nullopt};
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(handle, &info) == 0) return failed_with_last_error(), std::nullopt;
-    FileStatus status;
-    status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::folder : FileKind::plain;
-    status.identity = NativeIdentity{info.dwVolumeSerialNumber,
-                                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-    return status;
+    if (GetFileInformationByHandle(handle, &info) != 0) {
+        FileStatus status;
+        status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::folder : FileKind::plain;
+        status.identity = NativeIdentity{
+            info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        return status;
+    }
+    // A handle may tell what it is but not which file (Wine's for a standard input redirected
+    // from a file): it is a file of the run that cannot be counted then.
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) == 0) {
+        return failed_with_last_error(), std::nullopt;
+    }
+    return FileStatus{standard.Directory ? FileKind::folder : FileKind::plain, std::nullopt};
 }
 
-bool is_reparse_point(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    return GetFileInformationByHandle(handle, &info) != 0 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+// Closes `handle` and fails with `error`.
+int closed_with(HANDLE handle, int error) {
+    CloseHandle(handle);
+    errno = error;
+    return -1;
 }
 
 DWORD chunk(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<DWORD>(size); }
@@ -140,11 +150,12 @@ int open_for_writing_not_linked(const std::filesystem::path& file) {
     // The link itself is opened where the name is one, and refused then.
     const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, share_all, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle != INVALID_HANDLE_VALUE && is_reparse_point(handle)) {
-        CloseHandle(handle);
-        errno = ELOOP;
-        return -1;
+    if (handle == INVALID_HANDLE_VALUE) return descriptor_of(handle, 0);
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) == 0) {
+        return closed_with(handle, errno_of(GetLastError()));
     }
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return closed_with(handle, ELOOP);
     return descriptor_of(handle, 0);
 }
 
