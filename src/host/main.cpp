@@ -52,7 +52,9 @@ RunFiles files_of(const CommandLine& line) {
     } else if (line.headless) {
         files.add_input("the script", utf8_path(line.script));
     }
-    for (const std::string& font : font_files(font_folder_of_this_program())) files.add_input("the font", utf8_path(font));
+    for (const std::string& font : font_files(font_folder_of_this_program())) {
+        files.add_input("the font", utf8_path(font));
+    }
     const std::vector<std::filesystem::path> folders = picture_path();
     for (const char* picture : picture_files) {
         if (const std::optional<std::filesystem::path> file = find_picture(picture, folders)) {
@@ -142,12 +144,15 @@ struct HeadlessRun {
         options.files = &files;
         options.script_name = script_name;
         if (!line.trace_file.empty()) {
-            trace_writer = std::make_unique<FdWriter>(files.open_output(utf8_path(line.trace_file), "the trace " + line.trace_file));
+            const int fd = files.open_output(utf8_path(line.trace_file), "the trace " + line.trace_file);
+            trace_writer = std::make_unique<FdWriter>(fd);
             trace_file = std::make_unique<std::ostream>(trace_writer.get());
             options.trace = trace_file.get();
             options.trace_name = line.trace_file;
         }
-        if (!line.wav_file.empty()) options.wav_fd = files.open_output(utf8_path(line.wav_file), "the sound file " + line.wav_file);
+        if (!line.wav_file.empty()) {
+            options.wav_fd = files.open_output(utf8_path(line.wav_file), "the sound file " + line.wav_file);
+        }
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
     }
     // Finishes the trace and the sound file; gives the message when they could not be.

@@ -30,7 +30,8 @@ struct PngFailure {
 void png_warned(png_structp, png_const_charp) {}
 
 [[noreturn]] void shot_failed(const std::filesystem::path& file, const std::string& why) {
-    throw FatalError(program_message("cannot write the shot " + utf8_name(file) + (why.empty() ? "" : " (" + why + ")")));
+    const std::string reason = why.empty() ? "" : " (" + why + ")";
+    throw FatalError(program_message("cannot write the shot " + utf8_name(file) + reason));
 }
 
 void write_rows(std::FILE* out, int width, int height, const std::vector<std::uint32_t>& rgb) {
