@@ -1,12 +1,9 @@
 #include "host/fd_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "host/native_file.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -18,9 +15,9 @@ namespace {
 }
 
 void refuse_folder(int fd, const std::string& what) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) cannot_read(what, errno);
-    if (S_ISDIR(info.st_mode)) throw FatalError(program_message(what + " is a folder"));
+    const std::optional<FileStatus> status = status_of_open(fd);
+    if (!status) cannot_read(what, errno);
+    if (status->kind == FileKind::folder) throw FatalError(program_message(what + " is a folder"));
 }
 
 }  // namespace
@@ -33,8 +30,8 @@ FdReader::FdReader(int fd, std::string what, std::optional<std::uint64_t> offset
 FdReader::int_type FdReader::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     for (;;) {
-        const ssize_t got = offset_ ? ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(*offset_))
-                                    : ::read(fd_, buffer_.data(), buffer_.size());
+        const long long got = offset_ ? read_some_at(fd_, buffer_.data(), buffer_.size(), *offset_)
+                                      : read_some(fd_, buffer_.data(), buffer_.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) cannot_read(what_, errno);
         if (got == 0) return traits_type::eof();
@@ -44,24 +41,23 @@ FdReader::int_type FdReader::underflow() {
     }
 }
 
-int open_input(const std::string& file, const std::string& what) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+int open_input(const std::filesystem::path& file, const std::string& what) {
+    const int fd = open_for_reading(file);
     if (fd < 0) cannot_read(what, errno);
     try {
         refuse_folder(fd, what);
     } catch (...) {
-        ::close(fd);
+        close_file(fd);
         throw;
     }
     return fd;
 }
 
 void check_standard_input(const std::string& what) {
-    struct stat info {};
-    if (::fstat(STDIN_FILENO, &info) != 0) {
+    if (!status_of_open(standard_input_fd)) {
         throw FatalError(program_message("cannot read " + what + ": the standard input is closed"));
     }
-    refuse_folder(STDIN_FILENO, what);
+    refuse_folder(standard_input_fd, what);
 }
 
 }  // namespace kav

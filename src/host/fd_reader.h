@@ -3,6 +3,7 @@
 // an early end: a stream's own buffer takes an error (EIO, EISDIR) for the end of the file.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -13,7 +14,7 @@ namespace kav {
 class FdReader final : public std::streambuf {
 public:
     // Reads `fd` (not owned) from where it stands, or with `offset` from that byte on without
-    // moving the descriptor (pread), so that several readers can share one file. `what` names
+    // using the descriptor's position, so that several readers can share one file. `what` names
     // the input in messages ("the script s.txt"). A failed read throws FatalError.
     // `buffer` bytes are read at a time.
     FdReader(int fd, std::string what, std::optional<std::uint64_t> offset = std::nullopt,
@@ -31,7 +32,7 @@ private:
 
 // Opens `file` for reading as one of the run's inputs; throws FatalError naming `what` when it
 // cannot be opened or is a folder. Gives the descriptor (close-on-exec).
-int open_input(const std::string& file, const std::string& what);
+int open_input(const std::filesystem::path& file, const std::string& what);
 // Standard input as an input: FatalError when it is closed or a folder.
 void check_standard_input(const std::string& what);
 

@@ -1,8 +1,8 @@
 #include "host/fd_writer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "host/native_file.h"
 
 namespace kav {
 
@@ -10,13 +10,13 @@ FdWriter::FdWriter(int fd) : fd_(fd), buffer_(16 * 1024) { setp(buffer_.data(), 
 
 FdWriter::~FdWriter() {
     write_out();
-    ::close(fd_);
+    close_file(fd_);
 }
 
 bool FdWriter::write_out() {
     const char* next = pbase();
     while (next < pptr()) {
-        const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
+        const long long written = write_some(fd_, next, static_cast<std::size_t>(pptr() - next));
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         next += written;

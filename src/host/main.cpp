@@ -1,10 +1,5 @@
 // Kavorimentas: noughts and crosses against the computer, in a window or headless.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +16,7 @@
 #include "host/fd_reader.h"
 #include "host/fd_writer.h"
 #include "host/headless/headless_host.h"
+#include "host/native_file.h"
 #include "host/output_files.h"
 #include "host/program_start.h"
 #include "host/headless/script.h"
@@ -43,7 +39,7 @@ std::vector<std::filesystem::path> picture_path() {
 }
 
 std::filesystem::path shots_folder(const CommandLine& line) {
-    return line.shots_dir.empty() ? std::filesystem::path(".") : std::filesystem::path(line.shots_dir);
+    return line.shots_dir.empty() ? std::filesystem::path(".") : utf8_path(line.shots_dir);
 }
 
 // Every file the run reads and every file it writes, in one list: an output that is an input or
@@ -51,26 +47,28 @@ std::filesystem::path shots_folder(const CommandLine& line) {
 RunFiles files_of(const CommandLine& line) {
     RunFiles files;
     if (!line.replay_file.empty()) {
-        files.add_input("the recording", line.replay_file);
+        files.add_input("the recording", utf8_path(line.replay_file));
     } else if (line.headless && line.script == "-") {
         files.add_standard_input("the script");
     } else if (line.headless) {
-        files.add_input("the script", line.script);
+        files.add_input("the script", utf8_path(line.script));
     }
-    for (const std::string& font : font_files(font_folder_of_this_program())) files.add_input("the font", font);
+    for (const std::string& font : font_files(font_folder_of_this_program())) {
+        files.add_input("the font", utf8_path(font));
+    }
     const std::vector<std::filesystem::path> folders = picture_path();
     for (const char* picture : picture_files) {
         if (const std::optional<std::filesystem::path> file = find_picture(picture, folders)) {
             files.add_input("the picture", *file);
         }
     }
-    if (!line.trace_file.empty()) files.add_output("--trace", line.trace_file);
-    if (!line.wav_file.empty()) files.add_output("--wav", line.wav_file);
-    if (!line.record_file.empty()) files.add_output("--record", line.record_file);
+    if (!line.trace_file.empty()) files.add_output("--trace", utf8_path(line.trace_file));
+    if (!line.wav_file.empty()) files.add_output("--wav", utf8_path(line.wav_file));
+    if (!line.record_file.empty()) files.add_output("--record", utf8_path(line.record_file));
     if (!line.replay_file.empty()) {
-        files.add_shot("the final shot", shots_folder(line) / shot_file_name("final"));
+        files.add_shot("the final shot", shots_folder(line) / utf8_path(shot_file_name("final")));
         for (const ShotPoint& point : line.shot_points) {
-            files.add_shot("--shot-at", shots_folder(line) / shot_file_name(point.name));
+            files.add_shot("--shot-at", shots_folder(line) / utf8_path(shot_file_name(point.name)));
         }
     }
     return files;
@@ -83,7 +81,7 @@ struct OwnedFd {
     OwnedFd(const OwnedFd&) = delete;
     OwnedFd& operator=(const OwnedFd&) = delete;
     ~OwnedFd() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) close_file(fd);
     }
 };
 
@@ -96,15 +94,15 @@ struct RecordingInput {
 
     RecordingInput(const CommandLine& line, const RunFiles& files) {
         const std::string& name = line.replay_file;
-        file.fd = open_input(name, "the recording " + name);
-        struct stat info {};
-        if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        file.fd = open_input(utf8_path(name), "the recording " + name);
+        const std::optional<FileStatus> status = status_of_open(file.fd);
+        if (!status || status->kind != FileKind::plain) {
             throw FatalError(program_message("the recording " + name + " is not a plain file"));
         }
         bytes = recording_in_file(file.fd, name);
         const std::filesystem::path shots = shots_folder(line);
         summary = read_recording(bytes, name, [&](const std::string& shot) {
-            files.check_output("the shot", shots / shot_file_name(shot));
+            files.check_output("the shot", shots / utf8_path(shot_file_name(shot)));
         });
     }
 };
@@ -123,12 +121,12 @@ struct HeadlessRun {
         std::istream* script = &no_script;
         std::string script_name = "the script " + line.script;
         if (line.replay_file.empty()) {
-            int fd = STDIN_FILENO;
+            int fd = standard_input_fd;
             if (line.script == "-") {
                 script_name = "the script (standard input)";
                 check_standard_input(script_name);
             } else {
-                script_file.fd = fd = open_input(line.script, script_name);
+                script_file.fd = fd = open_input(utf8_path(line.script), script_name);
             }
             script_reader = std::make_unique<FdReader>(fd, script_name);
             script_stream = std::make_unique<std::istream>(script_reader.get());
@@ -136,7 +134,7 @@ struct HeadlessRun {
             script_stream->exceptions(std::ios::badbit);
             script = script_stream.get();
         }
-        if (!line.shots_dir.empty() && !std::filesystem::is_directory(line.shots_dir)) {
+        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir))) {
             throw FatalError(program_message("the shots folder does not exist: " + line.shots_dir));
         }
         HeadlessOptions options;
@@ -147,12 +145,15 @@ struct HeadlessRun {
         options.files = &files;
         options.script_name = script_name;
         if (!line.trace_file.empty()) {
-            trace_writer = std::make_unique<FdWriter>(files.open_output(line.trace_file, "the trace " + line.trace_file));
+            const int fd = files.open_output(utf8_path(line.trace_file), "the trace " + line.trace_file);
+            trace_writer = std::make_unique<FdWriter>(fd);
             trace_file = std::make_unique<std::ostream>(trace_writer.get());
             options.trace = trace_file.get();
             options.trace_name = line.trace_file;
         }
-        if (!line.wav_file.empty()) options.wav_fd = files.open_output(line.wav_file, "the sound file " + line.wav_file);
+        if (!line.wav_file.empty()) {
+            options.wav_fd = files.open_output(utf8_path(line.wav_file), "the sound file " + line.wav_file);
+        }
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
     }
     // Finishes the trace and the sound file; gives the message when they could not be.
@@ -219,7 +220,7 @@ int replay(const CommandLine& line, const RunFiles& files) {
 // The recording says how the run really ended: an X failure ends the game its normal way, and
 // the run as a failure.
 int record(SdlHost& window, const std::string& file, const RunFiles& files) {
-    FdWriter writer(files.open_output(file, "the recording " + file));
+    FdWriter writer(files.open_output(utf8_path(file), "the recording " + file));
     std::ostream out(&writer);
     SessionRecorder recorder(window, out, file);
     window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
@@ -236,7 +237,7 @@ int run(const CommandLine& line) {
         if (line.headless) {
             // A reader of the standard output that has gone is a write error, told and handled
             // like any other, not a silent end by signal.
-            ::signal(SIGPIPE, SIG_IGN);
+            ignore_broken_pipes();
             return line.replay_file.empty() ? headless(line, files) : replay(line, files);
         }
         SdlHost host;

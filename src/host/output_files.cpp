@@ -1,9 +1,5 @@
 #include "host/output_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -30,9 +26,8 @@ std::filesystem::path normalised(const std::filesystem::path& file) {
 // The end of `file`'s chain of links, whether that exists or not.
 std::filesystem::path through_links(std::filesystem::path file) {
     for (int i = 0; i < most_links; ++i) {
-        struct stat info {};
-        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
         std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) break;
         const std::filesystem::path target = std::filesystem::read_symlink(file, error);
         if (error) break;
         file = target.is_absolute() ? target : file.parent_path() / target;
@@ -40,23 +35,34 @@ std::filesystem::path through_links(std::filesystem::path file) {
     return file;
 }
 
-std::optional<FileIdentity> identity_of_status(const struct stat& info) {
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return std::nullopt;
+// Nothing for a device, and for a file the system tells no identity of: neither is counted.
+std::optional<FileIdentity> identity_of_status(const FileStatus& status) {
+    if (status.kind == FileKind::device || !status.identity) return std::nullopt;
     FileIdentity identity;
     identity.exists = true;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
+    identity.native = *status.identity;
     return identity;
 }
 
-std::string named(const RunFile& file) { return file.role + " " + file.file.string(); }
+std::string named(const RunFile& file) { return file.role + " " + utf8_name(file.file); }
+
+FatalError cannot_write(const std::string& what, const std::string& why) {
+    return FatalError(program_message("cannot write " + what + " (" + why + ")"));
+}
+
+FatalError cannot_write(const std::string& what, int error) { return cannot_write(what, std::strerror(error)); }
+
+// Closes `fd` and throws `error` (made before, while errno still tells why).
+[[noreturn]] void close_and_throw(int fd, const FatalError& error) {
+    close_file(fd);
+    throw error;
+}
 
 }  // namespace
 
 std::optional<FileIdentity> identity_of(const std::filesystem::path& file) {
     const std::filesystem::path end = through_links(file);
-    struct stat info {};
-    if (::stat(end.c_str(), &info) == 0) return identity_of_status(info);
+    if (const std::optional<FileStatus> status = status_of_name(end)) return identity_of_status(*status);
     FileIdentity identity;
     identity.path = normalised(end);
     return identity;
@@ -72,9 +78,9 @@ void RunFiles::add_input(std::string role, const std::filesystem::path& file) {
 }
 
 void RunFiles::add_standard_input(std::string role) {
-    struct stat info {};
-    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return;
-    inputs_.push_back({{std::move(role), "(standard input)"}, identity_of_status(info), true});
+    const std::optional<FileStatus> status = status_of_open(standard_input_fd);
+    if (!status || status->kind != FileKind::plain) return;
+    inputs_.push_back({{std::move(role), "(standard input)"}, identity_of_status(*status), true});
 }
 
 void RunFiles::add_output(std::string role, const std::filesystem::path& file) {
@@ -98,15 +104,15 @@ void RunFiles::check_output(const std::string& role, const std::filesystem::path
     }
     for (const Known& other : outputs_) {
         if (other.identity == identity) {
-            throw OutputClash(other.file.role + " and " + role + " name the same file: " + file.string());
+            throw OutputClash(other.file.role + " and " + role + " name the same file: " + utf8_name(file));
         }
     }
 }
 
-// Whether the open file `info` is one of the run's files other than `except` (its own name).
-std::optional<std::string> RunFiles::clash_of(const struct stat& info, const std::filesystem::path* except,
+// Whether the open file `status` is one of the run's files other than `except` (its own name).
+std::optional<std::string> RunFiles::clash_of(const FileStatus& status, const std::filesystem::path* except,
                                               bool shots_too) const {
-    const std::optional<FileIdentity> identity = identity_of_status(info);
+    const std::optional<FileIdentity> identity = identity_of_status(status);
     if (!identity) return std::nullopt;
     for (const std::vector<Known>* list : {&inputs_, &outputs_}) {
         for (const Known& known : *list) {
@@ -120,52 +126,41 @@ std::optional<std::string> RunFiles::clash_of(const struct stat& info, const std
 }
 
 int RunFiles::open_output(const std::filesystem::path& file, const std::string& what) const {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throw FatalError(program_message("cannot write " + what + " (" + std::strerror(errno) + ")"));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw FatalError(program_message("cannot write " + what + " (" + std::strerror(error) + ")"));
-    }
+    const int fd = open_for_writing(file);
+    if (fd < 0) throw cannot_write(what, errno);
+    const std::optional<FileStatus> status = status_of_open(fd);
+    if (!status) close_and_throw(fd, cannot_write(what, errno));
     const std::filesystem::path* own = nullptr;
     for (const Known& known : outputs_) {
         if (known.file.file == file) own = &known.file.file;
     }
-    if (const std::optional<std::string> clash = clash_of(info, own, true)) {
-        ::close(fd);
-        throw FatalError(program_message(what + " would overwrite " + *clash));
+    if (const std::optional<std::string> clash = clash_of(*status, own, true)) {
+        close_and_throw(fd, FatalError(program_message(what + " would overwrite " + *clash)));
     }
     // A pipe or a device has nothing to empty.
-    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw FatalError(program_message("cannot write " + what + " (" + std::strerror(error) + ")"));
+    if (status->kind == FileKind::plain && !truncate_open(fd)) {
+        close_and_throw(fd, cannot_write(what, errno));
     }
     return fd;
 }
 
 std::FILE* RunFiles::open_shot(const std::filesystem::path& file) const {
-    auto failed = [&](const std::string& why) -> std::FILE* {
-        throw FatalError(program_message("cannot write the shot " + file.string() + " (" + why + ")"));
-    };
-    // Not blocking on a FIFO planted there; no truncation before the file is known.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return failed(errno == ELOOP ? "it is a link" : std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return failed("not a plain file");
+    const std::string what = "the shot " + utf8_name(file);
+    // No truncation before the file is known.
+    const int fd = open_for_writing_not_linked(file);
+    if (fd < 0) {
+        throw errno == ELOOP ? cannot_write(what, "it is a link") : cannot_write(what, errno);
     }
-    if (const std::optional<std::string> clash = clash_of(info, nullptr, false)) {
-        ::close(fd);
-        throw FatalError(program_message("the shot " + file.string() + " would overwrite " + *clash));
+    const std::optional<FileStatus> status = status_of_open(fd);
+    if (!status || status->kind != FileKind::plain) {
+        close_and_throw(fd, cannot_write(what, "not a plain file"));
+    }
+    if (const std::optional<std::string> clash = clash_of(*status, nullptr, false)) {
+        close_and_throw(fd, FatalError(program_message(what + " would overwrite " + *clash)));
     }
     std::FILE* out = nullptr;
-    if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0 || (out = ::fdopen(fd, "wb")) == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        return failed(std::strerror(error));
+    if (!truncate_open(fd) || (out = stream_of(fd, "wb")) == nullptr) {
+        close_and_throw(fd, cannot_write(what, errno));
     }
     return out;
 }

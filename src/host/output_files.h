@@ -8,15 +8,14 @@
 // make): by device and inode where the file exists, else by its absolute path. A device (such
 // as /dev/null) is never counted: writing to it destroys nothing.
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "host/native_file.h"
 
 namespace kav {
 
@@ -29,8 +28,7 @@ public:
 
 struct FileIdentity {
     bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    NativeIdentity native;
     std::filesystem::path path;  // where it does not exist: the absolute path it would have
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
@@ -73,7 +71,7 @@ public:
     std::FILE* open_shot(const std::filesystem::path& file) const;
 
 private:
-    std::optional<std::string> clash_of(const struct stat& info, const std::filesystem::path* except,
+    std::optional<std::string> clash_of(const FileStatus& status, const std::filesystem::path* except,
                                         bool shots_too) const;
 
     struct Known {

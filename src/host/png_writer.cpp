@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/native_file.h"
+#include "host/utf8_path.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -29,7 +30,8 @@ struct PngFailure {
 void png_warned(png_structp, png_const_charp) {}
 
 [[noreturn]] void shot_failed(const std::filesystem::path& file, const std::string& why) {
-    throw FatalError(program_message("cannot write the shot " + file.string() + (why.empty() ? "" : " (" + why + ")")));
+    const std::string reason = why.empty() ? "" : " (" + why + ")";
+    throw FatalError(program_message("cannot write the shot " + utf8_name(file) + reason));
 }
 
 void write_rows(std::FILE* out, int width, int height, const std::vector<std::uint32_t>& rgb) {
@@ -79,7 +81,7 @@ void write_png(std::FILE* file_out, const std::filesystem::path& file, int width
 }
 
 void write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint32_t>& rgb) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::FILE* out = open_native(file, "wb");
     if (out == nullptr) shot_failed(file, std::strerror(errno));
     write_png(out, file, width, height, rgb);
 }

@@ -65,7 +65,7 @@ struct HeadlessHost::Impl {
     void take_shot(const std::string& name) {
         if (display == nullptr) throw FatalError(program_message("shot without a screen: " + name));
         const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
-        const std::filesystem::path file = dir / shot_file_name(name);
+        const std::filesystem::path file = dir / utf8_path(shot_file_name(name));
         display->render(pixels);
         const RunFiles none;
         std::FILE* out = (options.files != nullptr ? *options.files : none).open_shot(file);

@@ -1,12 +1,11 @@
 #include "host/headless/wav_writer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "host/native_file.h"
+#include "host/utf8_path.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -52,10 +51,10 @@ std::string wav_header(std::uint32_t data_bytes, int sample_rate) {
 
 WavWriter::WavWriter(const std::filesystem::path& file, int sample_rate, std::uint64_t data_limit, int fd)
     : file_(file), sample_rate_(sample_rate), data_limit_(std::min(data_limit, format_limit) & ~1ull) {
-    out_ = fd >= 0 ? ::fdopen(fd, "wb") : std::fopen(file.c_str(), "wb");
-    if (out_ == nullptr && fd >= 0) ::close(fd);
+    out_ = fd >= 0 ? stream_of(fd, "wb") : open_native(file, "wb");
+    if (out_ == nullptr && fd >= 0) close_file(fd);
     if (out_ == nullptr) fail("cannot write the sound file ");
-    seekable_ = ::lseek(::fileno(out_), 0, SEEK_CUR) != -1;
+    seekable_ = is_seekable(out_);
     const std::string header = wav_header(seekable_ ? 0 : 0xFFFFFFFFu, sample_rate_);
     write_bytes(header.data(), header.size());
     // A file that cannot take even its header (a full disk) is reported now, not at the end.
@@ -71,7 +70,7 @@ void WavWriter::fail(const std::string& what) {
     const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string();
     if (out_ != nullptr) std::fclose(out_);
     out_ = nullptr;
-    throw FatalError(program_message(what + file_.string() + reason));
+    throw FatalError(program_message(what + utf8_name(file_) + reason));
 }
 
 void WavWriter::write_bytes(const void* bytes, std::size_t count) {
@@ -98,7 +97,7 @@ void WavWriter::write(std::span<const std::int16_t> samples) {
     data_bytes_ += 2 * static_cast<std::uint64_t>(fitting);
     if (fitting < samples.size()) {
         finish();
-        throw FatalError(program_message("the sound file " + file_.string() + " is full after " +
+        throw FatalError(program_message("the sound file " + utf8_name(file_) + " is full after " +
                                          hours_of_sound(data_bytes_, sample_rate_) +
                                          " of sound, the most a WAV file holds; the run is stopped there"));
     }

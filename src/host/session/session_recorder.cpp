@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "version.h"
+#include "host/utf8_path.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -35,7 +36,7 @@ SessionEntry text_entry(Kind kind, std::string_view text) {
 }  // namespace
 
 SessionRecorder::SessionRecorder(Host& inner, const std::filesystem::path& file)
-    : inner_(inner), file_(file, std::ios::binary | std::ios::trunc), out_(&file_), name_(file.string()) {
+    : inner_(inner), file_(file, std::ios::binary | std::ios::trunc), out_(&file_), name_(utf8_name(file)) {
     if (!file_) throw FatalError(program_message("cannot write the recording " + name_));
     start();
 }
@@ -117,7 +118,7 @@ void SessionRecorder::Deliveries::close_requested() {
 }
 
 void SessionRecorder::screenshot_taken(const std::filesystem::path& file) {
-    note_delivery(text_entry(Kind::shot, file.stem().string()));
+    note_delivery(text_entry(Kind::shot, utf8_name(file.stem())));
 }
 
 void SessionRecorder::attach(HostInput& input, const Display& display) {

@@ -54,7 +54,11 @@ const RecordedEntry* SessionReplay::peek() {
 
 // The recording as it can be shown in a message.
 std::string SessionReplay::recorded(const RecordedEntry& entry) const {
-    return "'" + printable(format_entry(entry.entry)) + "'";
+    // Appended rather than "'" + text: GCC 12 warns of a memcpy overlap in that (a false alarm).
+    std::string shown = "'";
+    shown += printable(format_entry(entry.entry));
+    shown += "'";
+    return shown;
 }
 
 std::string SessionReplay::position() {

@@ -1,8 +1,5 @@
 #include "host/window/window_screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -47,18 +44,8 @@ Claimed claim_name(const std::filesystem::path& folder, const std::string& stem)
     for (long long n = 1; n <= most_names; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
         const std::filesystem::path file = folder / (name + ".png");
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            std::FILE* out = ::fdopen(fd, "wb");
-            if (out == nullptr) {
-                const int error = errno;
-                ::close(fd);
-                ::unlink(file.c_str());
-                failed("cannot write " + file.string() + ": " + std::strerror(error));
-            }
-            return {file, out};
-        }
-        if (errno != EEXIST) failed("cannot write " + file.string() + ": " + std::strerror(errno));
+        if (std::FILE* out = create_new_not_linked(file)) return {file, out};
+        if (errno != EEXIST) failed("cannot write " + utf8_name(file) + ": " + std::strerror(errno));
     }
     failed("every name for " + stem + " is taken in " + utf8_name(folder));
 }
@@ -68,7 +55,7 @@ Claimed claim_name(const std::filesystem::path& folder, const std::string& stem)
 std::filesystem::path save_screenshot(const Display& display, const std::filesystem::path& folder, std::time_t when) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) failed("cannot make the folder " + folder.string() + ": " + error.message());
+    if (error) failed("cannot make the folder " + utf8_name(folder) + ": " + error.message());
     std::vector<std::uint32_t> pixels;
     display.render(pixels);
     const Claimed claimed = claim_name(folder, stem_for(when));
