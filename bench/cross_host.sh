@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# The same keys at the same times in the window and headless: do the game's events come at the
-# same times? Plays a fixed set of keys into the window (through XTest, with --record), takes from
-# the recording the moment each key reached the game and the window's time of day at start, then
-# runs headless with those keys at those moments (shifted by the start's fraction of a second,
-# so that the clock ticks fall alike) and compares every trace event's time. Prints figures;
-# judges nothing. (The page is not part of it.)
-#   bench/cross_host.sh [build folder]   (CROSS_HOST_KEEP=DIR keeps the runs' files there)
+# The same keys at the same times in the window, headless and in the web page: do the game's
+# events come at the same times? Plays a fixed set of keys into the window (through XTest, with
+# --record), takes from the recording the moment each key reached the game and the window's time
+# of day at start, then runs headless with those keys at those moments (shifted by the start's
+# fraction of a second, so that the clock ticks fall alike), and plays them into the page in
+# headless chromium at the same moments of its run, begun at the window's time of day
+# (bench/cross_host_page.js); compares every trace event's time with the window's. Prints
+# figures; judges nothing.
+#   bench/cross_host.sh [build folder [page folder]]   (CROSS_HOST_KEEP=DIR keeps the runs' files there)
+# The page folder is a finished page (build-web/site by default, made by tools/build-web.sh);
+# without one, the page is left out.
 set -euo pipefail
 build=$(realpath "${1:-build}")
+bench=$(realpath "$(dirname "$0")")
+site=$(realpath -m "${2:-$bench/../build-web/site}")
 source "$(dirname "$0")/xvfb.sh"
 # Key names for the headless script and for xdotool, and the pause before each, in seconds: the
 # title's menu and START's flash, the sound switched off and on, level and games, a game's moves.
@@ -47,6 +53,11 @@ awk -v f="$fraction" 'NR == FNR { name[++n] = $1; next }
     }
     print "wait 5"
   }' names.txt keys.txt >headless.script
+# The page's keys at the window's moments of its run.
+awk 'NR == FNR { name[++n] = $1; next }
+  /^key/ { at[++k] = $2 }
+  END { i = 0; for (j = 1; j <= n; ++j) { i += (name[j] ~ /^alt\+/) ? 2 : 1; printf "%.6f %s\n", at[i], name[j] } }' \
+  names.txt keys.txt >page.keys
 first_key=$(awk '/^key/{print $2; exit}' keys.txt)
 hh=$((whole / 3600)); mm=$(((whole % 3600) / 60)); ss=$((whole % 60))
 "$build/kavorimentas" --headless --script headless.script --start-time "$(printf '%02d:%02d:%02d' $hh $mm $ss)" \
@@ -59,14 +70,24 @@ awk '/^now /{t=$2; for (i = 1; i <= n; ++i) print t "\t" held[i]; n = 0; waited 
      /^wait /{waited = 1}
      /^trace /{sub(/^trace /, ""); if (waited) held[++n] = $0; else print t "\t" $0}' window.rec >window.events
 awk -v f="$fraction" '{t=$1; $1=""; sub(/^ /, ""); printf "%.6f\t%s\n", t - f, $0}' headless.trace >headless.events
-paste window.events headless.events | awk -F'\t' -v first="$first_key" '
-  function event(text,   parts) { sub(/ +$/, "", text); split(text, parts, " "); return parts[1] == "tone" ? parts[1] " " parts[2] " " parts[3] : text }
-  $1 == "" || $3 == "" || parted { next }
-  event($2) != event($4) { parted = 1; printf "the runs part at event %d: window \"%s\", headless \"%s\"\n", NR, $2, $4; next }
-  $1 + 0 < first + 0 { next }
-  {
-    d = ($1 - $3) * 1000; if (d < 0) d = -d
-    n++; sum += d; if (d > max) max = d; if (d > 1) over++
-  }
-  END { printf "events after the first key: %d compared; window vs headless: mean %.2f ms, max %.2f ms apart, %d more than 1 ms\n", n, (n ? sum / n : 0), max, over }'
+compare() {  # name, the other host's events
+  paste window.events "$2" | awk -F'\t' -v first="$first_key" -v host="$1" '
+    function event(text,   parts) { sub(/ +$/, "", text); split(text, parts, " "); return parts[1] == "tone" ? parts[1] " " parts[2] " " parts[3] : text }
+    $1 == "" || $3 == "" || parted { next }
+    event($2) != event($4) { parted = 1; printf "the runs part at event %d: window \"%s\", %s \"%s\"\n", NR, $2, host, $4; next }
+    $1 + 0 < first + 0 { next }
+    {
+      d = ($1 - $3) * 1000; if (d < 0) d = -d
+      n++; sum += d; if (d > max) max = d; if (d > 1) over++
+    }
+    END { printf "events after the first key: %d compared; window vs %s: mean %.2f ms, max %.2f ms apart, %d more than 1 ms\n", n, host, (n ? sum / n : 0), max, over }'
+}
+compare headless headless.events
+if [ -f "$site/index.html" ]; then
+  # The page's trace is stamped to the millisecond.
+  node "$bench/cross_host_page.js" "$site" page.keys "$start" page.events
+  compare page page.events
+else
+  echo "the page is left out: no finished page in $site (tools/build-web.sh makes one)"
+fi
 [ -n "${CROSS_HOST_KEEP:-}" ] && cp -r "$work/." "$CROSS_HOST_KEEP/" || true

@@ -1,6 +1,8 @@
 // Figures of the web page in Debian's headless chromium: the bytes it transfers (as served, and
 // as a compressing server would send them), the time from load to its first frame, and the
-// processor time the page uses while the game waits for a key. Prints figures; judges nothing.
+// processor time the page uses while the game waits for a key, and the processor time of all of
+// Chromium's processes on the title and on the information page against an idle page. Prints
+// figures; judges nothing.
 //   node bench/web_bench.js PAGE_DIR   (bench/web_bench.sh builds the page and runs this)
 'use strict';
 const fs = require('fs');
@@ -9,10 +11,18 @@ const zlib = require('zlib');
 const web = path.join(__dirname, '..', 'tests', 'web');
 const {servePage} = require(path.join(web, 'page_server'));
 const {launchChromium, openPage} = require(path.join(web, 'browser'));
+const processCpu = require('./process_cpu');
 
 const pageDir = process.argv[2];
 const loads = 5;
 const idleSeconds = 10;
+// The whole browser's figures: each page alone in a browser of its own, the three pages taken
+// in turn, round after round, so that a change in the machine's load falls on all of them.
+const rounds = Number(process.env.WEB_BENCH_ROUNDS || 3);
+const cpuSeconds = Number(process.env.WEB_BENCH_SECONDS || 10);
+// Time for the page to settle before measuring: longer than the 5 s of silence after which the
+// page suspends its sound context.
+const settleSeconds = 7;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -54,6 +64,80 @@ async function taskSeconds(cdp) {
   return {task: value('TaskDuration'), script: value('ScriptDuration')};
 }
 
+// A page with nothing on it and nothing running, black as the game's, to measure the browser
+// itself against.
+function idleFolder() {
+  const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'web-bench-'));
+  fs.writeFileSync(path.join(dir, 'index.html'),
+                   '<!doctype html><html lang="de"><head><meta charset="utf-8"><title>leer</title></head>' +
+                   '<body style="margin:0;background:#000"></body></html>\n');
+  return dir;
+}
+
+// Opens one page in a browser of its own, gives it the starting gesture (and the keys to where
+// it should wait), lets it settle and measures all of Chromium's processes for `cpuSeconds`.
+async function browserCpu(url, keys) {
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage({viewport: {width: 1280, height: 960}});
+    await page.goto(url);
+    const game = keys !== null;
+    if (game) await page.waitForFunction(() => window.kavorimentas && window.kavorimentas.waiting, null, {timeout: 30000});
+    await page.mouse.click(640, 480);
+    if (game) await page.waitForFunction(() => window.kavorimentas.frames > 0, null, {timeout: 30000});
+    await page.waitForTimeout(1000);
+    for (const key of keys || []) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(300);
+    }
+    await page.waitForTimeout(settleSeconds * 1000);
+    const before = processCpu.sample(process.pid);
+    const start = process.hrtime.bigint();
+    await page.waitForTimeout(cpuSeconds * 1000);
+    const after = processCpu.sample(process.pid);
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const use = processCpu.used(before, after);
+    const share = (value) => 100 * value / seconds;
+    return {percent: share(use.total), lost: use.lost,
+            byRole: Object.fromEntries(Object.entries(use.byRole).map(([name, value]) => [name, share(value)]))};
+  } finally {
+    await browser.close();
+  }
+}
+
+async function printBrowserCpu(origin) {
+  const dir = idleFolder();
+  const {server: idleServer, origin: idleOrigin} = await servePage(dir);
+  const kinds = [
+    {name: 'an idle page', url: `${idleOrigin}/`, keys: null},
+    {name: 'the title (after the start gesture)', url: `${origin}/`, keys: []},
+    {name: 'the information page', url: `${origin}/`, keys: ['ArrowRight', 'Enter']},
+  ];
+  const results = kinds.map(() => []);
+  try {
+    for (let round = 0; round < rounds; ++round) {
+      for (let i = 0; i < kinds.length; ++i) results[i].push(await browserCpu(kinds[i].url, kinds[i].keys));
+    }
+  } finally {
+    idleServer.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  console.log(`all of Chromium's processes, each page alone in its own browser, ${cpuSeconds} s after ${settleSeconds} s to settle, ` +
+              `median of ${rounds} rounds (% of one core):`);
+  const medians = results.map((runs) => median(runs.map((r) => r.percent)));
+  kinds.forEach((kind, i) => {
+    const runs = results[i];
+    const middle = runs.find((r) => r.percent === medians[i]);
+    const roles = Object.entries(middle.byRole).sort((a, b) => b[1] - a[1])
+      .map(([name, value]) => `${name} ${value.toFixed(2)}`).join(', ');
+    const lost = runs.reduce((sum, r) => sum + r.lost, 0);
+    console.log(`  ${kind.name}: ${medians[i].toFixed(2)} % (rounds: ${runs.map((r) => r.percent.toFixed(2)).join(', ')}; ` +
+                `median round by process: ${roles}${lost ? `; ${lost} threads ended while measured` : ''})`);
+  });
+  console.log(`  the title against the idle page: ${(medians[1] / medians[0]).toFixed(2)}x; ` +
+              `the information page: ${(medians[2] / medians[0]).toFixed(2)}x`);
+}
+
 async function main() {
   const sizes = printSizes();
   const {server, origin} = await servePage(pageDir);
@@ -81,6 +165,8 @@ async function main() {
     const script = after.script - before.script;
     console.log(`page waiting for a key: ${(task * 1000).toFixed(0)} ms of main-thread tasks in ${idleSeconds} s ` +
                 `= ${(100 * task / idleSeconds).toFixed(2)} % of one core (of which script ${(script * 1000).toFixed(0)} ms)`);
+    await browser.close();
+    await printBrowserCpu(origin);
   } finally {
     await browser.close();
     server.close();

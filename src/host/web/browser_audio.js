@@ -47,6 +47,7 @@ var LibraryKavorimentasAudio = {
       context.onstatechange = KavAudio.onStateChange;
       context.resume();
       document.addEventListener('visibilitychange', KavAudio.onVisibility);
+      KavAudio.planRest();  // a run that begins in silence rests as well
     },
 
     // A key, a tap or the page shown again: sound that the browser stopped plays again.

@@ -1,0 +1,94 @@
+// The page's part of bench/cross_host.sh: plays keys into the web page (its test mode, in
+// Debian's headless chromium) at given moments of the run's clock, the run begun at a given
+// time of day, and writes the page's trace as "TIME<tab>EVENT" lines.
+//   node bench/cross_host_page.js PAGE_DIR KEYS_FILE START_OF_DAY OUT_FILE
+// KEYS_FILE: one "SECONDS NAME" a line (names as in the headless script: right, enter, e, 3, alt+s).
+// START_OF_DAY: seconds since midnight; the page's clock of day is made to read it as the run
+// begins, so that the clock ticks fall as in the window's run.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const web = path.join(__dirname, '..', 'tests', 'web');
+const {servePage} = require(path.join(web, 'page_server'));
+const {launchChromium, openPage} = require(path.join(web, 'browser'));
+
+const [pageDir, keysFile, startOfDay, outFile] = process.argv.slice(2);
+const keys = fs.readFileSync(keysFile, 'utf8').split('\n').filter(Boolean).map((line) => {
+  const [at, name] = line.split(' ');
+  return {at: Number(at), name};
+});
+
+// What a keyboard sends for each name: the key's code and value, with Alt held for alt+...
+function keyEvents(name) {
+  const alt = name.startsWith('alt+');
+  const last = alt ? name.slice(4) : name;
+  const named = {right: ['ArrowRight', 'ArrowRight'], left: ['ArrowLeft', 'ArrowLeft'], enter: ['Enter', 'Enter']};
+  const [code, key] = named[last] || [/^\d$/.test(last) ? `Digit${last}` : `Key${last.toUpperCase()}`, last];
+  return {code, key, alt};
+}
+
+// In the page, before its script: the clock of day reads `day` seconds after midnight at the
+// first reading once `__crossHost` is armed (the run's beginning, which takes it), and goes on from
+// there; the moment of that reading is the run's start on performance.now().
+function dayClock() {
+  const RealDate = Date;
+  const armed = {day: null, at: null};
+  window.__crossHost = armed;
+  window.Date = class extends RealDate {
+    constructor(...args) {
+      if (args.length || armed.day === null) {
+        super(...args);
+        return;
+      }
+      const now = performance.now();
+      if (armed.at === null) armed.at = now;
+      const midnight = new RealDate();
+      midnight.setHours(0, 0, 0, 0);
+      super(midnight.getTime() + armed.day * 1000 + (now - armed.at));
+    }
+  };
+}
+
+// In the page: each key's events at its moment of the run's clock.
+function playKeys(schedule) {
+  const start = window.__crossHost.at;
+  const send = (type, code, key, alt) =>
+    window.dispatchEvent(new KeyboardEvent(type, {code, key, altKey: alt, bubbles: true, cancelable: true}));
+  for (const {at, code, key, alt} of schedule) {
+    setTimeout(() => {
+      if (alt) send('keydown', 'AltLeft', 'Alt', true);
+      send('keydown', code, key, alt);
+      send('keyup', code, key, alt);
+      if (alt) send('keyup', 'AltLeft', 'Alt', false);
+    }, Math.max(0, start + at * 1000 - performance.now()));
+  }
+}
+
+async function main() {
+  const {server, origin} = await servePage(pageDir);
+  const browser = await launchChromium();
+  try {
+    const context = await browser.newContext({viewport: {width: 1280, height: 960}});
+    await context.addInitScript(dayClock);
+    const page = await context.newPage();
+    await page.goto(`${origin}/?test`);
+    await page.waitForFunction(() => window.kavorimentas && window.kavorimentas.waiting, null, {timeout: 30000});
+    await page.evaluate((day) => { window.__crossHost.day = day; }, Number(startOfDay));
+    await page.mouse.click(640, 480);
+    await page.waitForFunction(() => window.__crossHost.at !== null, null, {timeout: 10000});
+    await page.evaluate(playKeys, keys.map(({at, name}) => ({at, ...keyEvents(name)})));
+    const last = keys[keys.length - 1].at;
+    await page.waitForFunction(() => window.kavorimentas.trace.some((line) => / exit /.test(` ${line} `)),
+                               null, {timeout: (last + 60) * 1000, polling: 500});
+    const trace = await page.evaluate(() => window.kavorimentas.trace);
+    fs.writeFileSync(outFile, trace.map((line) => line.replace(/^([0-9.]+) /, '$1\t')).join('\n') + '\n');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
