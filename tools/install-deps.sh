@@ -39,13 +39,15 @@ for option in "$@"; do
   esac
 done
 
-# One query for every package dpkg knows, which (unlike a query by name) does not fail on a
-# name that is not installed. A package is there when it is installed or when an installed
-# package provides it: a Node.js from elsewhere that brings its own npm, say.
+# One query for every package dpkg knows. A package is there when it is installed or when an
+# installed package provides it: a Node.js from elsewhere that brings its own npm, say. Its
+# status says nothing about what is missing: it fails when it finds no package at all (a
+# machine with nothing yet) as when it is asked for a name it does not know, and either way
+# what it printed is all that is there; only a machine without dpkg is no Debian.
 present_packages() {
   local listing
-  listing=$(dpkg-query -W -f='${db:Status-Status} ${Package} ${Provides}\n') ||
-    fail "dpkg-query failed: this script installs Debian packages (Debian 12)"
+  command -v dpkg-query > /dev/null || fail "dpkg-query not found: this script installs Debian packages (Debian 12)"
+  listing=$(dpkg-query -W -f='${db:Status-Status} ${Package} ${Provides}\n' 2> /dev/null) || true
   # "installed NAME A (= 1), B" -> " NAME A B "
   listing=$(sed -n 's/^installed //p' <<< "$listing" | sed 's/([^)]*)//g; s/,/ /g')
   echo " $(tr -s ' \n' '  ' <<< "$listing") "

@@ -16,7 +16,7 @@ for tool in env sed tr cat; do ln -s "$(command -v "$tool")" "$work/tools/$tool"
 
 # dpkg-query -W: one line per package in $STATE/installed ("NAME PROVIDES..." or "STATUS NAME"
 # for a package known but not installed); asked for names, it fails as the real one does when
-# it knows one of them not.
+# it knows one of them not; with nothing installed it fails too.
 cat > "$work/fakes/dpkg-query" <<'FAKE'
 #!/bin/bash
 printf '%s\n' "dpkg-query $*" >> "$STATE/log"
@@ -29,7 +29,13 @@ while read -r first rest; do
 done < "$STATE/installed"
 names=()
 for argument; do [[ "$argument" == -* ]] || names+=("$argument"); done
-[ "${#names[@]}" -gt 0 ] || { printf '%s\n' "${lines[@]}"; exit 0; }
+# Listing everything on a machine that has nothing yet, it finds nothing and fails, as the
+# real one may.
+if [ "${#names[@]}" -eq 0 ]; then
+  [ "${#lines[@]}" -gt 0 ] || { echo "dpkg-query: no packages found matching $*" >&2; exit 1; }
+  printf '%s\n' "${lines[@]}"
+  exit 0
+fi
 status=0
 for name in "${names[@]}"; do
   found=no
@@ -182,6 +188,14 @@ expect '[ $status -ne 0 ] && [[ "$output" == *"apt-get ended without installing:
 prepare "unknown option" ""
 run 0 sudo --everything
 expect '[ $status -eq 2 ] && [[ "$output" == usage:* ]] && [ $(calls apt-get) -eq 0 ]' "usage, status 2, no apt call"
+
+# No dpkg at all: no Debian, said in one line, and no apt call.
+prepare "no dpkg" ""
+mv "$work/fakes/dpkg-query" "$work/dpkg-query.away"
+run 0 sudo
+mv "$work/dpkg-query.away" "$work/fakes/dpkg-query"
+expect '[ $status -ne 0 ] && [ $(calls apt-get) -eq 0 ]' "status non-zero, no apt call"
+expect '[[ "$output" == "install-deps: dpkg-query not found"*"Debian"* ]]' "says it needs Debian"
 
 if [ "$failures" -eq 0 ]; then
   echo "install-deps: $case_number cases passed"
