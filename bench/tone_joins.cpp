@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/tone_renderer.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_host.h"
 #include "platform/clock.h"
@@ -89,7 +90,7 @@ std::vector<double> play(Pc& pc, SdlHost& host) {
     pc.play_melody("O2 L4 CCC");
     for (int i = 0; i < 4; ++i) pc.idle();
     for (int rest = 0; rest < rests_wanted(); ++rest) {
-        const double until = host.now() + SdlAudio::quiet_before_rest + 0.6;
+        const double until = host.now() + ToneRenderer::rest_after_silence + 0.6;
         while (host.now() < until) pc.idle();
         for (const auto& [hz, ticks] : falling_signal) pc.play_tone(hz, ticks);
     }

@@ -68,11 +68,6 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& file) {
     return identity;
 }
 
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-    const std::optional<FileIdentity> first = identity_of(a);
-    return first && first == identity_of(b);
-}
-
 void RunFiles::add_input(std::string role, const std::filesystem::path& file) {
     inputs_.push_back({{std::move(role), file}, identity_of(file), false});
 }

@@ -36,9 +36,6 @@ struct FileIdentity {
 // What `file` is, through its links; nullopt for a device.
 std::optional<FileIdentity> identity_of(const std::filesystem::path& file);
 
-// Whether two paths name one file.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
-
 // One file of a run and what names it in messages ("--trace", "the script", "the final shot").
 struct RunFile {
     std::string role;

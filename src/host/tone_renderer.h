@@ -12,6 +12,9 @@ class ToneRenderer {
 public:
     static constexpr double default_volume = 0.15;  // of full scale: audible, not harsh
     static constexpr double ramp_seconds = 0.0015;
+    // After this much silence a host lets its sound output rest (the window closes its device,
+    // the page suspends its sound); the next tone wakes it.
+    static constexpr double rest_after_silence = 5.0;
 
     explicit ToneRenderer(int sample_rate, double volume = default_volume);
 

@@ -35,12 +35,6 @@ SessionEntry text_entry(Kind kind, std::string_view text) {
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(Host& inner, const std::filesystem::path& file)
-    : inner_(inner), file_(file, std::ios::binary | std::ios::trunc), out_(&file_), name_(utf8_name(file)) {
-    if (!file_) throw FatalError(program_message("cannot write the recording " + name_));
-    start();
-}
-
 SessionRecorder::SessionRecorder(Host& inner, std::ostream& out, std::string name)
     : inner_(inner), out_(&out), name_(std::move(name)) {
     start();

@@ -5,7 +5,6 @@
 // is good up to its last line. The format is in docs/recording.md.
 
 #include <filesystem>
-#include <fstream>
 #include <iosfwd>
 #include <string>
 
@@ -16,9 +15,8 @@ namespace kav {
 
 class SessionRecorder final : public Host {
 public:
-    // Replaces `file`; throws FatalError if it cannot be written.
-    SessionRecorder(Host& inner, const std::filesystem::path& file);
-    // Writes into `out` (for tests); `name` is how messages call it.
+    // Writes into `out` (an output the run has opened and checked, or a test's stream); `name`
+    // is how messages call it.
     SessionRecorder(Host& inner, std::ostream& out, std::string name);
 
     void attach(HostInput& input, const Display& display) override;
@@ -59,7 +57,6 @@ private:
     void note_delivery(const SessionEntry& entry);
 
     Host& inner_;
-    std::ofstream file_;
     std::ostream* out_;
     std::string name_;
     HostInput* input_ = nullptr;

@@ -66,8 +66,3 @@ inline constexpr int caps = 8;
 inline constexpr int num = 16;
 inline constexpr int scroll = 32;
 }  // namespace kav::browser_modifier
-
-namespace kav {
-// After this much silence the page suspends its sound, as the window's sound device rests.
-inline constexpr double sound_rest_after = 5.0;
-}  // namespace kav

@@ -47,7 +47,7 @@ int main() {
     namespace bit = browser_modifier;
     const bool trace =
         kav_page_start(KAVORIMENTAS_WEB_ADDRESS, bit::shift, bit::ctrl, bit::alt, bit::caps, bit::num, bit::scroll) != 0;
-    kav_audio_setup(ToneRenderer::default_volume, ToneRenderer::ramp_seconds, sound_rest_after);
+    kav_audio_setup(ToneRenderer::default_volume, ToneRenderer::ramp_seconds, ToneRenderer::rest_after_silence);
     FontSet fonts;
     try {
         fonts = load_fonts(font_folder);

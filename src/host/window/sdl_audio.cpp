@@ -291,7 +291,7 @@ void SdlAudio::silence(double at) {
 }
 
 void SdlAudio::rest_when_quiet(double now) {
-    if (now < impl_->sound_end + quiet_before_rest) return;
+    if (now < impl_->sound_end + ToneRenderer::rest_after_silence) return;
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->state != Impl::Device::open || impl_->close_wanted || impl_->sounding()) return;

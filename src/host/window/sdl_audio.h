@@ -23,10 +23,8 @@ public:
     void tone(int hz, double start, double end);
     void silence(double at);
     // Called by the host whenever it is about to wait: has the device closed once everything
-    // queued has sounded and the speaker has been silent for `quiet_before_rest` since.
+    // queued has sounded and the speaker has been silent for ToneRenderer::rest_after_silence since.
     void rest_when_quiet(double now);
-
-    static constexpr double quiet_before_rest = 5.0;
 
 private:
     struct Impl;
