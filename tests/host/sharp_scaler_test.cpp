@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
 #include <vector>
+
+#include "host/screen_layout.h"
 
 namespace kav {
 namespace {
@@ -79,6 +85,74 @@ TEST(SharpScaler, ScalingTheChangedAreaIntoThePictureBeforeGivesTheWholePicture)
             EXPECT_TRUE(picture == scaled(scaler, source))
                 << size.area_w << "x" << size.area_h << " after " << changed.x << "," << changed.y << " "
                 << changed.width << "x" << changed.height;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+// The sharp scaling worked out pixel by pixel, straight from its definition: each output pixel
+// samples the repeated picture at its centre and blends the two pixels it lies between, first
+// across, then down, with weights out of 256.
+struct Sample {
+    int first, second, weight;
+};
+
+Sample sample(int i, int source, int repeat, int area) {
+    const int repeated = source * repeat;
+    const double at = (i + 0.5) * repeated / area - 0.5;
+    const double below = std::floor(at);
+    Sample s{std::clamp(static_cast<int>(below), 0, repeated - 1) / repeat,
+             std::clamp(static_cast<int>(below) + 1, 0, repeated - 1) / repeat, 0};
+    if (s.first != s.second) s.weight = static_cast<int>(std::lround((at - below) * 256.0));
+    if (s.weight >= 256) s = {s.second, s.second, 0};
+    return s;
+}
+
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
+    if (weight == 0 || a == b) return a;
+    const auto w = static_cast<std::uint32_t>(weight);
+    return ((((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF) |
+           ((((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8) & 0x00FF00);
+}
+
+std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& source, int w, int h, const ScreenLayout& l) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height));
+    for (int y = 0; y < l.height; ++y) {
+        const Sample row = sample(y, h, l.repeat_y, l.height);
+        for (int x = 0; x < l.width; ++x) {
+            const Sample column = sample(x, w, l.repeat_x, l.width);
+            auto at = [&](int sy, int sx) { return source[static_cast<std::size_t>(sy * w + sx)]; };
+            const std::uint32_t upper = mix(at(row.first, column.first), at(row.first, column.second), column.weight);
+            const std::uint32_t lower = mix(at(row.second, column.first), at(row.second, column.second), column.weight);
+            out[static_cast<std::size_t>(y * l.width + x)] = mix(upper, lower, row.weight);
+        }
+    }
+    return out;
+}
+
+// Every screen mode in windows of many shapes (whole multiples, uneven enlargements, shrinking,
+// bars at the sides or above and below): the same pixels as the definition gives, for a picture
+// of runs of the sixteen colours, some one pixel long.
+TEST(SharpScaler, GivesThePixelsOfTheDefinitionInEveryModeAndWindow) {
+    std::mt19937 random(19);
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{640, 350}, std::pair{640, 400}}) {
+        std::vector<std::uint32_t> source(static_cast<std::size_t>(w * h));
+        for (std::size_t i = 0; i < source.size();) {
+            const std::uint32_t colour = (random() % 16) * 0x0A1B2Cu & 0xFFFFFF;
+            for (std::size_t run = 1 + random() % 6; run > 0 && i < source.size(); --run) source[i++] = colour;
+        }
+        for (const auto& [window_w, window_h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{800, 600},
+                                                 std::pair{1366, 768}, std::pair{1920, 1080}, std::pair{1000, 1200},
+                                                 std::pair{321, 241}, std::pair{3840, 2160}}) {
+            const ScreenLayout layout = screen_layout(window_w, window_h, w, h);
+            const SharpScaler scaler(w, h, layout.repeat_x, layout.repeat_y, layout.width, layout.height);
+            EXPECT_TRUE(scaled(scaler, source) == reference(source, w, h, layout))
+                << w << "x" << h << " in a window of " << window_w << "x" << window_h;
         }
     }
 }

@@ -1,7 +1,9 @@
 #include "host/window/sharp_scaler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace kav {
 
@@ -62,26 +64,52 @@ std::pair<int, int> SharpScaler::reaching(const std::vector<Tap>& taps, int from
     return {first, last};
 }
 
+// Each output row is a source row scaled across, or a blend of two neighbouring ones at a seam.
+// So each source row the area needs is scaled across once, into one of two rows kept aside, and
+// every output row is a copy of one of those or a blend of both: most rows are copies, and the
+// columns' weights are worked out only once a source row.
 ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* out, int pitch,
                                    ScreenArea changed) const {
     if (changed.empty()) return {};
     const auto [top, bottom] = reaching(rows_, changed.y, changed.y + changed.height);
     const auto [left, right] = reaching(columns_, changed.x, changed.x + changed.width);
     if (top >= bottom || left >= right) return {};
+    const auto span = static_cast<std::size_t>(right - left);
+    struct ScaledRow {
+        int source_row = -1;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::array<ScaledRow, 2> kept{ScaledRow{-1, std::vector<std::uint32_t>(span)},
+                                  ScaledRow{-1, std::vector<std::uint32_t>(span)}};
+    // The rows are needed in growing order, so the one to give up is the one further up.
+    auto scaled_row = [&](int source_row) -> const std::uint32_t* {
+        for (const ScaledRow& row : kept) {
+            if (row.source_row == source_row) return row.pixels.data();
+        }
+        ScaledRow& row = kept[0].source_row < kept[1].source_row ? kept[0] : kept[1];
+        row.source_row = source_row;
+        scale_row(source + static_cast<std::ptrdiff_t>(source_row) * source_w_, row.pixels.data(), left, right);
+        return row.pixels.data();
+    };
     for (auto y = static_cast<std::size_t>(top); y < static_cast<std::size_t>(bottom); ++y) {
         const Tap& row = rows_[y];
-        const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(row.first) * source_w_;
-        const std::uint32_t* lower = source + static_cast<std::ptrdiff_t>(row.second) * source_w_;
-        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (auto x = static_cast<std::size_t>(left); x < static_cast<std::size_t>(right); ++x) {
-            const Tap& column = columns_[x];
-            const std::uint32_t upper_pixel = blend(upper[column.first], upper[column.second], column.weight);
-            const std::uint32_t lower_pixel =
-                row.weight == 0 ? upper_pixel : blend(lower[column.first], lower[column.second], column.weight);
-            line[x] = blend(upper_pixel, lower_pixel, row.weight);
+        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch + left;
+        const std::uint32_t* upper = scaled_row(row.first);
+        if (row.weight == 0) {
+            std::memcpy(line, upper, span * sizeof *line);
+            continue;
         }
+        const std::uint32_t* lower = scaled_row(row.second);
+        for (std::size_t x = 0; x < span; ++x) line[x] = blend(upper[x], lower[x], row.weight);
     }
     return {left, top, right - left, bottom - top};
+}
+
+void SharpScaler::scale_row(const std::uint32_t* source_row, std::uint32_t* out, int left, int right) const {
+    for (auto x = static_cast<std::size_t>(left); x < static_cast<std::size_t>(right); ++x) {
+        const Tap& column = columns_[x];
+        *out++ = blend(source_row[column.first], source_row[column.second], column.weight);
+    }
 }
 
 }  // namespace kav
