@@ -8,6 +8,9 @@
 #include <utility>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -50,27 +53,51 @@ double cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Processor time of one present, over `runs` of them, each after `change`.
-double per_present(int runs, const std::function<void(int)>& change, const std::function<void()>& present) {
+// Processor time on the X server's threads, when the script names its process, in seconds.
+double x_server_seconds() {
+    const char* pid = std::getenv("KAV_BENCH_X_SERVER");
+    if (pid == nullptr) return 0;
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(std::string("/proc/") + pid + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double on_cpu_ns = 0;
+        if (stat >> on_cpu_ns) total += on_cpu_ns * 1e-9;
+    }
+    return total;
+}
+
+struct Cost {
+    double us = 0;        // this process
+    double server_us = 0;  // the X server, on behalf of these presents
+};
+
+// Processor time of one present, over `runs` of them, each after `change` (which is not counted).
+Cost per_present(int runs, const std::function<void(int)>& change, const std::function<void()>& present) {
     present();
-    const double start = cpu_seconds();
+    double own = 0, server = 0;
     for (int i = 0; i < runs; ++i) {
         change(i);
+        // Reading the X server's time costs this process too: it is read outside.
+        const double server_start = x_server_seconds();
+        const double start = cpu_seconds();
         present();
+        own += cpu_seconds() - start;
+        server += x_server_seconds() - server_start;
     }
-    return (cpu_seconds() - start) / runs * 1e6;
+    return {own / runs * 1e6, server / runs * 1e6};
 }
 
 // The bare program's present, on the game's render path: the window cleared, a rectangle filled
 // in one of two colours, the whole window put out.
-double bare_present(int width, int height, bool software, int runs) {
+Cost bare_present(int width, int height, bool software, int runs) {
     SDL_Window* window = SDL_CreateWindow("bare", 0, 0, width, height, 0);
-    if (window == nullptr) return -1;
+    if (window == nullptr) return {-1, 0};
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : 0);
-    if (renderer == nullptr) return -1;
+    if (renderer == nullptr) return {-1, 0};
     const SDL_Rect rect{width / 4, height / 4, width / 2, height / 2};
     int colour = 0;
-    const double us = per_present(
+    const Cost cost = per_present(
         runs, [&](int i) { colour = i % 2; },
         [&] {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -81,12 +108,12 @@ double bare_present(int width, int height, bool software, int runs) {
         });
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    return us;
+    return cost;
 }
 
 // Per present at three window sizes: the game's window when the information page's frame blinks
 // (a box of 336x32 in another colour) and when the whole screen changes, against the bare
-// program. Processor time of this process only; the X server's share is not counted.
+// program. Processor time of this process; the X server's own share apart, when it is known.
 void present_costs(kav::Display& display) {
     using namespace kav;
     const int runs = 200;
@@ -96,7 +123,7 @@ void present_costs(kav::Display& display) {
             std::printf("present at %dx%d: skipped (the screen is %dx%d)\n", width, height, mode.w, mode.h);
             continue;
         }
-        double blink = 0, whole = 0;
+        Cost blink, whole;
         bool software = true;
         {
             // Each screen chooses its renderer as the program's one screen does.
@@ -118,10 +145,15 @@ void present_costs(kav::Display& display) {
             whole = per_present(
                 runs, [&](int i) { display.fill_box(0, 0, 639, 479, 1 + i % 2); }, [&] { screen.present(display); });
         }
-        const double bare = bare_present(width, height, software, runs);
+        const Cost bare = bare_present(width, height, software, runs);
         std::printf("present at %dx%d (%s): blinking frame %.1f us, whole screen %.1f us; bare %.1f us; "
                     "ratios %.2f and %.2f\n",
-                    width, height, software ? "software" : "renderer", blink, whole, bare, blink / bare, whole / bare);
+                    width, height, software ? "software" : "renderer", blink.us, whole.us, bare.us, blink.us / bare.us,
+                    whole.us / bare.us);
+        if (std::getenv("KAV_BENCH_X_SERVER") != nullptr) {
+            std::printf("  the X server besides: blinking frame %.1f us, whole screen %.1f us; bare %.1f us\n",
+                        blink.server_us, whole.server_us, bare.server_us);
+        }
     }
 }
 
