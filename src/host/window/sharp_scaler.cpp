@@ -20,7 +20,12 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
 }  // namespace
 
 SharpScaler::SharpScaler(int source_w, int source_h, int repeat_x, int repeat_y, int area_w, int area_h)
-    : source_w_(source_w), source_h_(source_h), columns_(taps(source_w, repeat_x, area_w)), rows_(taps(source_h, repeat_y, area_h)) {}
+    : source_w_(source_w), source_h_(source_h), columns_(taps(source_w, repeat_x, area_w)), rows_(taps(source_h, repeat_y, area_h)) {
+    straight_across_ = area_w == source_w;
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+        straight_across_ = straight_across_ && columns_[x].first == static_cast<int>(x) && columns_[x].weight == 0;
+    }
+}
 
 // Output pixel i samples the repeated picture at its centre, between two of its pixels, as a
 // smooth scaler does; each of those is the source pixel it repeats.
@@ -67,7 +72,8 @@ std::pair<int, int> SharpScaler::reaching(const std::vector<Tap>& taps, int from
 // Each output row is a source row scaled across, or a blend of two neighbouring ones at a seam.
 // So each source row the area needs is scaled across once, into one of two rows kept aside, and
 // every output row is a copy of one of those or a blend of both: most rows are copies, and the
-// columns' weights are worked out only once a source row.
+// columns' weights are worked out only once a source row. Where the columns are the source's own
+// (a window as wide as the screen), the source row is its own scaled row.
 ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* out, int pitch,
                                    ScreenArea changed) const {
     if (changed.empty()) return {};
@@ -79,10 +85,12 @@ ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* o
         int source_row = -1;
         std::vector<std::uint32_t> pixels;
     };
-    std::array<ScaledRow, 2> kept{ScaledRow{-1, std::vector<std::uint32_t>(span)},
-                                  ScaledRow{-1, std::vector<std::uint32_t>(span)}};
+    const std::size_t kept_span = straight_across_ ? 0 : span;
+    std::array<ScaledRow, 2> kept{ScaledRow{-1, std::vector<std::uint32_t>(kept_span)},
+                                  ScaledRow{-1, std::vector<std::uint32_t>(kept_span)}};
     // The rows are needed in growing order, so the one to give up is the one further up.
     auto scaled_row = [&](int source_row) -> const std::uint32_t* {
+        if (straight_across_) return source + static_cast<std::ptrdiff_t>(source_row) * source_w_ + left;
         for (const ScaledRow& row : kept) {
             if (row.source_row == source_row) return row.pixels.data();
         }

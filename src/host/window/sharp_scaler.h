@@ -44,6 +44,7 @@ private:
     int source_h_;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    bool straight_across_ = false;  // every output column is the source column of its index
 };
 
 }  // namespace kav
