@@ -39,13 +39,23 @@ struct Bounds {
 ScreenArea ShownScreen::take_changes(const Display& display) {
     const Display::State& s = *display.state_;
     const bool whole = !valid_ || mode_ != s.mode;
-    ScreenArea area{0, 0, s.geometry.width, s.geometry.height};
-    if (!whole) area = s.graphics() ? graphics_changes(display) : text_changes(display);
-    remember(display);
+    if (whole) {
+        remember(display);
+        return {0, 0, s.geometry.width, s.geometry.height};
+    }
+    if (!s.graphics()) {
+        const ScreenArea area = text_changes(display);
+        remember(display);
+        return area;
+    }
+    // The rows that changed are remembered as they are found: a small change copies little.
+    const ScreenArea area = graphics_changes(display);
+    colours_ = s.colours();
     return area;
 }
 
-// A pixel has changed when its attribute has, or when the colour its attribute shows has.
+// A pixel has changed when its attribute has, or when the colour its attribute shows has. Each
+// row whose attributes changed is copied into the remembered page.
 ScreenArea ShownScreen::graphics_changes(const Display& display) {
     const Display::State& s = *display.state_;
     const std::array<std::uint32_t, 16> colours = s.colours();
@@ -57,11 +67,12 @@ ScreenArea ShownScreen::graphics_changes(const Display& display) {
     }
     const int width = s.geometry.width;
     const std::vector<std::uint8_t>& now = s.pages[0];
+    const auto row_bytes = static_cast<std::size_t>(width);
     Bounds bounds;
     for (int y = 0; y < s.geometry.height; ++y) {
         const std::uint8_t* line = now.data() + s.index(0, y);
-        const std::uint8_t* before = page_.data() + s.index(0, y);
-        if (!any_recoloured && std::memcmp(line, before, static_cast<std::size_t>(width)) == 0) continue;
+        std::uint8_t* before = page_.data() + s.index(0, y);
+        if (!any_recoloured && std::memcmp(line, before, row_bytes) == 0) continue;
         auto differs = [&](int x) { return line[x] != before[x] || recoloured[line[x] & 0x0F]; };
         int first = 0;
         while (first < width && !differs(first)) ++first;
@@ -69,6 +80,7 @@ ScreenArea ShownScreen::graphics_changes(const Display& display) {
         int last = width - 1;
         while (!differs(last)) --last;
         bounds.add(first, last, y);
+        std::memcpy(before, line, row_bytes);
     }
     return bounds.area();
 }
