@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/display_palette.h"
@@ -109,12 +110,18 @@ void Display::render(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
         return;
     }
     const std::array<std::uint32_t, colour_count> colours = s.colours();
+    // Two pixels at a time, from a table of every pair of colours: half the lookups.
+    std::array<std::array<std::uint32_t, 2>, colour_count * colour_count> pairs;
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {colours[i % colour_count], colours[i / colour_count]};
     for (int y = y0; y < y1; ++y) {
-        const std::size_t row = s.index(0, y);
-        std::transform(s.pages[0].begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(x0)),
-                       s.pages[0].begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(x1)),
-                       rgb.begin() + static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(x0)),
-                       [&colours](std::uint8_t attribute) { return colours[attribute & 0x0F]; });
+        const std::uint8_t* attributes = s.pages[0].data() + s.index(0, y);
+        std::uint32_t* out = rgb.data() + s.index(0, y);
+        int x = x0;
+        for (; x + 1 < x1; x += 2) {
+            const unsigned pair = (attributes[x] & 0x0Fu) | (attributes[x + 1] & 0x0Fu) << 4;
+            std::memcpy(out + x, pairs[pair].data(), sizeof pairs[pair]);
+        }
+        if (x < x1) out[x] = colours[attributes[x] & 0x0F];
     }
 }
 

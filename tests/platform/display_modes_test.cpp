@@ -62,6 +62,34 @@ TEST(DisplayModes, DefaultColoursAreTheSixteenPcColours) {
     }
 }
 
+// Every pixel shows the colour of its own attribute, beside neighbours of every other one, in
+// the whole picture and in areas that begin and end on odd and even columns.
+TEST(DisplayModes, EachPixelShowsItsAttributesColour) {
+    Display display{FontSet{}};
+    display.set_screen_mode(ScreenMode::game);
+    std::vector<std::uint32_t> colours;
+    for (int attribute = 0; attribute < 16; ++attribute) colours.push_back(shown(display, attribute));
+    auto attribute_at = [](int x, int y) { return (x * 7 + y * 3 + x / 16) % 16; };
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) display.fill_box(x, y, x, y, attribute_at(x, y));
+    }
+    const std::vector<ScreenArea> areas = {{0, 0, 640, 480}, {1, 2, 5, 3}, {2, 0, 7, 1}, {639, 479, 1, 1}};
+    for (const ScreenArea& area : areas) {
+        std::vector<std::uint32_t> rgb(640 * 480, 0x123456);
+        display.render(rgb, area);
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const bool inside = x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+                const std::uint32_t expected =
+                    inside ? colours[static_cast<std::size_t>(attribute_at(x, y))] : 0x123456u;
+                ASSERT_EQ(rgb[static_cast<std::size_t>(y * 640 + x)], expected)
+                    << x << "," << y << " rendering " << area.x << "," << area.y << " " << area.width << "x"
+                    << area.height;
+            }
+        }
+    }
+}
+
 TEST(DisplayModes, PaletteValuesOfEachMode) {
     struct Case {
         ScreenMode mode;
