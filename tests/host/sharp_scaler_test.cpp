@@ -137,14 +137,25 @@ std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& source, i
 
 // Every screen mode in windows of many shapes (whole multiples, uneven enlargements, shrinking,
 // bars at the sides or above and below): the same pixels as the definition gives, for a picture
-// of runs of the sixteen colours, some one pixel long.
+// of runs of the sixteen colours, some one pixel long, with many rows the same as the one above
+// them or but for one pixel.
 TEST(SharpScaler, GivesThePixelsOfTheDefinitionInEveryModeAndWindow) {
     std::mt19937 random(19);
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{640, 350}, std::pair{640, 400}}) {
         std::vector<std::uint32_t> source(static_cast<std::size_t>(w * h));
         for (std::size_t i = 0; i < source.size();) {
-            const std::uint32_t colour = (random() % 16) * 0x0A1B2Cu & 0xFFFFFF;
-            for (std::size_t run = 1 + random() % 6; run > 0 && i < source.size(); --run) source[i++] = colour;
+            // The row above, or all but one pixel of it.
+            if (i >= static_cast<std::size_t>(w) && random() % 2 == 0) {
+                const auto row = source.begin() + static_cast<std::ptrdiff_t>(i);
+                std::copy_n(row - w, w, row);
+                if (random() % 2 == 0) source[i + random() % static_cast<std::size_t>(w)] ^= 0x808080;
+                i += static_cast<std::size_t>(w);
+                continue;
+            }
+            for (const std::size_t row_end = i + static_cast<std::size_t>(w); i < row_end;) {
+                const std::uint32_t colour = (random() % 16) * 0x0A1B2Cu & 0xFFFFFF;
+                for (std::size_t run = 1 + random() % 6; run > 0 && i < row_end; --run) source[i++] = colour;
+            }
         }
         for (const auto& [window_w, window_h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{800, 600},
                                                  std::pair{1366, 768}, std::pair{1920, 1080}, std::pair{1000, 1200},

@@ -90,13 +90,21 @@ ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* o
                                   ScaledRow{-1, std::vector<std::uint32_t>(kept_span)}};
     // The rows are needed in growing order, so the one to give up is the one further up.
     auto scaled_row = [&](int source_row) -> const std::uint32_t* {
-        if (straight_across_) return source + static_cast<std::ptrdiff_t>(source_row) * source_w_ + left;
+        if (straight_across_) return source_line(source, source_row) + left;
         for (const ScaledRow& row : kept) {
             if (row.source_row == source_row) return row.pixels.data();
         }
-        ScaledRow& row = kept[0].source_row < kept[1].source_row ? kept[0] : kept[1];
+        const bool first_older = kept[0].source_row < kept[1].source_row;
+        ScaledRow& row = first_older ? kept[0] : kept[1];
+        const ScaledRow& other = first_older ? kept[1] : kept[0];
         row.source_row = source_row;
-        scale_row(source + static_cast<std::ptrdiff_t>(source_row) * source_w_, row.pixels.data(), left, right);
+        // Pictures have many rows like the one above them; those come out the same.
+        if (other.source_row >= 0 && std::memcmp(source_line(source, source_row), source_line(source, other.source_row),
+                                                 static_cast<std::size_t>(source_w_) * sizeof *source) == 0) {
+            row.pixels = other.pixels;
+        } else {
+            scale_row(source_line(source, source_row), row.pixels.data(), left, right);
+        }
         return row.pixels.data();
     };
     for (auto y = static_cast<std::size_t>(top); y < static_cast<std::size_t>(bottom); ++y) {
@@ -108,6 +116,10 @@ ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* o
             continue;
         }
         const std::uint32_t* lower = scaled_row(row.second);
+        if (std::memcmp(upper, lower, span * sizeof *line) == 0) {
+            std::memcpy(line, upper, span * sizeof *line);
+            continue;
+        }
         for (std::size_t x = 0; x < span; ++x) line[x] = blend(upper[x], lower[x], row.weight);
     }
     return {left, top, right - left, bottom - top};

@@ -37,6 +37,9 @@ private:
     static std::vector<Tap> taps(int source, int repeat, int area);
     // The first and one past the last output index whose taps reach into [from, to).
     static std::pair<int, int> reaching(const std::vector<Tap>& taps, int from, int to);
+    const std::uint32_t* source_line(const std::uint32_t* source, int row) const {
+        return source + static_cast<std::ptrdiff_t>(row) * source_w_;
+    }
     // Output columns [left, right) of one source row, scaled across only.
     void scale_row(const std::uint32_t* source_row, std::uint32_t* out, int left, int right) const;
 
