@@ -111,9 +111,26 @@ Cost bare_present(int width, int height, bool software, int runs) {
     return cost;
 }
 
+// The curtain that closes the board when sound is off: 149 rings closing in, each drawn in its
+// flash colour, shown for one frame of its own and drawn again in its second colour. Frames a
+// second when each is presented as soon as the one before, by the wall clock (the X server's
+// work included: each present waits for it).
+double curtain_rate(kav::Display& display, kav::SdlScreen& screen) {
+    display.fill_box(0, 0, 639, 479, 0);
+    screen.present(display);
+    const int rings = 149;
+    const auto start = Clock::now();
+    for (int ring = 0; ring < rings; ++ring) {
+        display.draw_box(52 + ring, 52 + ring, 350 - ring, 346 - ring, 12);
+        screen.present(display);
+        display.draw_box(52 + ring, 52 + ring, 350 - ring, 346 - ring, 4);
+    }
+    return rings / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Per present at three window sizes: the game's window when the information page's frame blinks
 // (a box of 336x32 in another colour) and when the whole screen changes, against the bare
-// program. Processor time of this process; the X server's own share apart, when it is known.
+// program, and the curtain's rate. Processor time of this process; the X server's own share apart, when it is known.
 void present_costs(kav::Display& display) {
     using namespace kav;
     const int runs = 200;
@@ -124,6 +141,7 @@ void present_costs(kav::Display& display) {
             continue;
         }
         Cost blink, whole;
+        double curtain = 0;
         bool software = true;
         {
             // Each screen chooses its renderer as the program's one screen does.
@@ -144,12 +162,14 @@ void present_costs(kav::Display& display) {
                 [&] { screen.present(display); });
             whole = per_present(
                 runs, [&](int i) { display.fill_box(0, 0, 639, 479, 1 + i % 2); }, [&] { screen.present(display); });
+            curtain = curtain_rate(display, screen);
         }
         const Cost bare = bare_present(width, height, software, runs);
         std::printf("present at %dx%d (%s): blinking frame %.1f us, whole screen %.1f us; bare %.1f us; "
                     "ratios %.2f and %.2f\n",
                     width, height, software ? "software" : "renderer", blink.us, whole.us, bare.us, blink.us / bare.us,
                     whole.us / bare.us);
+        std::printf("  the curtain without sound: %.0f frames/s at most, the game shows 70\n", curtain);
         if (std::getenv("KAV_BENCH_X_SERVER") != nullptr) {
             std::printf("  the X server besides: blinking frame %.1f us, whole screen %.1f us; bare %.1f us\n",
                         blink.server_us, whole.server_us, bare.server_us);
