@@ -70,7 +70,7 @@ std::array<std::uint32_t, colour_count> Display::State::colours() const {
     return result;
 }
 
-void Display::State::render_text(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
+void Display::State::render_text(std::uint32_t* rgb, int pitch, ScreenArea area) const {
     const ModeGeometry& g = geometry;
     const std::array<std::uint32_t, colour_count> colours = this->colours();
     const int first_row = area.y / g.cell_height;
@@ -82,7 +82,7 @@ void Display::State::render_text(std::vector<std::uint32_t>& rgb, ScreenArea are
             const TextCell& cell = cells[static_cast<std::size_t>(row * text_columns + column)];
             const auto& glyph = fonts.large.rows[cell.character];
             for (int line = 0; line < g.cell_height; ++line) {
-                std::uint32_t* out = &rgb[static_cast<std::size_t>((row * g.cell_height + line) * g.width + column * 8)];
+                std::uint32_t* out = rgb + static_cast<std::ptrdiff_t>(row * g.cell_height + line) * pitch + column * 8;
                 for (int bit = 0; bit < 8; ++bit) {
                     const bool ink = (glyph[static_cast<std::size_t>(line)] >> (7 - bit)) & 1;
                     out[bit] = colours[ink ? cell.foreground : cell.background];
@@ -97,16 +97,20 @@ void Display::render(std::vector<std::uint32_t>& rgb) const {
 }
 
 void Display::render(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
+    rgb.resize(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()));
+    render(rgb.data(), width(), area);
+}
+
+void Display::render(std::uint32_t* rgb, int pitch, ScreenArea area) const {
     const State& s = *state_;
     const int width = s.geometry.width;
-    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(s.geometry.height));
     const int x0 = std::max(area.x, 0);
     const int y0 = std::max(area.y, 0);
     const int x1 = std::min(area.x + area.width, width);
     const int y1 = std::min(area.y + area.height, s.geometry.height);
     if (x0 >= x1 || y0 >= y1) return;
     if (!s.graphics()) {
-        s.render_text(rgb, ScreenArea{x0, y0, x1 - x0, y1 - y0});
+        s.render_text(rgb, pitch, ScreenArea{x0, y0, x1 - x0, y1 - y0});
         return;
     }
     const std::array<std::uint32_t, colour_count> colours = s.colours();
@@ -115,7 +119,7 @@ void Display::render(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
     for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {colours[i % colour_count], colours[i / colour_count]};
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* attributes = s.pages[0].data() + s.index(0, y);
-        std::uint32_t* out = rgb.data() + s.index(0, y);
+        std::uint32_t* out = rgb + static_cast<std::ptrdiff_t>(y) * pitch;
         int x = x0;
         for (; x + 1 < x1; x += 2) {
             const unsigned pair = (attributes[x] & 0x0Fu) | (attributes[x + 1] & 0x0Fu) << 4;

@@ -43,6 +43,8 @@ public:
     // The same for the pixels of `area` only (clipped to the screen): `rgb` is the whole
     // picture, sized as render() sizes it, and keeps its other pixels.
     void render(std::vector<std::uint32_t>& rgb, ScreenArea area) const;
+    // The same into rows of `pitch` pixels (at least width()), such as a window's own image.
+    void render(std::uint32_t* rgb, int pitch, ScreenArea area) const;
     // Grows with every change that can alter what render() gives.
     std::uint64_t generation() const;
 

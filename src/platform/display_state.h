@@ -67,7 +67,7 @@ struct Display::State {
     // The colours the 16 attributes show now, as 0xRRGGBB.
     std::array<std::uint32_t, colour_count> colours() const;
     // The cells that `area` (on the screen) touches, whole.
-    void render_text(std::vector<std::uint32_t>& rgb, ScreenArea area) const;
+    void render_text(std::uint32_t* rgb, int pitch, ScreenArea area) const;
     void set_palette(int attribute, std::int32_t value);
 
     // Text output.

@@ -150,11 +150,11 @@ void SdlScreen::present(const Display& display) {
     if (window_ == nullptr) open();
     const int width = display.width(), height = display.height();
     ScreenArea changed = shown_.take_changes(display);
-    display.render(pixels_, changed);
     if (software_) {
-        present_on_surface(width, height, changed);
+        present_on_surface(display, changed);
         return;
     }
+    display.render(pixels_, changed);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     const ScreenLayout layout = screen_layout(out_w, out_h, width, height);
@@ -193,7 +193,16 @@ void SdlScreen::present(const Display& display) {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlScreen::present_on_surface(int width, int height, ScreenArea changed) {
+// The picture the scaling reads: after a present that converted the screen straight into the
+// window's image, it is converted whole again.
+void SdlScreen::convert(const Display& display, ScreenArea changed) {
+    if (!converted_) changed = {0, 0, display.width(), display.height()};
+    display.render(pixels_, changed);
+    converted_ = true;
+}
+
+void SdlScreen::present_on_surface(const Display& display, ScreenArea changed) {
+    const int width = display.width(), height = display.height();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) sdl_failed("cannot draw into the window");
     const ScreenLayout layout = screen_layout(surface->w, surface->h, width, height);
@@ -223,8 +232,17 @@ void SdlScreen::present_on_surface(int width, int height, ScreenArea changed) {
     if (direct) {
         auto* area = reinterpret_cast<std::uint32_t*>(image + static_cast<std::ptrdiff_t>(layout.y) * surface->pitch) +
                      layout.x;
-        out = scaler_->scale_area(pixels_.data(), area, surface->pitch / 4, changed);
+        if (layout.width == width && layout.height == height) {
+            // The screen at its own size: converted straight into the image, nothing to scale.
+            display.render(area, surface->pitch / 4, changed);
+            converted_ = false;
+            out = changed;
+        } else {
+            convert(display, changed);
+            out = scaler_->scale_area(pixels_.data(), area, surface->pitch / 4, changed);
+        }
     } else {
+        convert(display, changed);
         // Another pixel format: scaled apart first, then converted into the image.
         scaled_.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
         out = scaler_->scale_area(pixels_.data(), scaled_.data(), layout.width, changed);
