@@ -264,7 +264,10 @@ void SdlScreen::present_on_surface(const Display& display, ScreenArea changed) {
         return;
     }
     if (out.empty()) return;
-    const SDL_Rect put{layout.x + out.x, layout.y + out.y, out.width, out.height};
+    SDL_Rect put{layout.x + out.x, layout.y + out.y, out.width, out.height};
+    // Rows as wide as the area go out as whole rows of the image, bars and all (black already):
+    // the X server copies whole rows of its image in one piece, for a third less of its time.
+    if (out.width == layout.width) put = {0, put.y, surface->w, put.h};
     SDL_UpdateWindowSurfaceRects(window_, &put, 1);
 }
 
