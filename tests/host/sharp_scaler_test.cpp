@@ -122,10 +122,12 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
 
 std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& source, int w, int h, const ScreenLayout& l) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height));
+    std::vector<Sample> columns;
+    for (int x = 0; x < l.width; ++x) columns.push_back(sample(x, w, l.repeat_x, l.width));
     for (int y = 0; y < l.height; ++y) {
         const Sample row = sample(y, h, l.repeat_y, l.height);
         for (int x = 0; x < l.width; ++x) {
-            const Sample column = sample(x, w, l.repeat_x, l.width);
+            const Sample& column = columns[static_cast<std::size_t>(x)];
             auto at = [&](int sy, int sx) { return source[static_cast<std::size_t>(sy * w + sx)]; };
             const std::uint32_t upper = mix(at(row.first, column.first), at(row.first, column.second), column.weight);
             const std::uint32_t lower = mix(at(row.second, column.first), at(row.second, column.second), column.weight);
