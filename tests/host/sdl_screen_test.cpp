@@ -28,7 +28,12 @@ protected:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override {
+        SDL_Quit();
+        for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION}) {
+            SDL_ResetHint(hint);
+        }
+    }
 
     void resize(SdlScreen& screen, int width, int height) {
         SDL_SetWindowSize(SDL_GetWindowFromID(screen.window_id()), width, height);
