@@ -1,7 +1,8 @@
 #pragma once
 // The page's side of the web host, written in JavaScript (browser.js): canvas, key events, Web
-// Audio, the clock. Times are seconds on the run's clock (kav_now). The two waits suspend the
-// program (Asyncify) and let the browser run until they return.
+// Audio, the clock. Times are seconds on the run's clock (kav_now), which follows the page's
+// monotonic clock at full precision. The two waits suspend the program (Asyncify) and let the
+// browser run until they return.
 
 #include <cstdint>
 
@@ -24,10 +25,11 @@ int kav_run_begins();
 double kav_now();
 // The browser's local time at kav_run_begins, in seconds since midnight.
 double kav_time_of_day();
-// Sleeps up to `seconds`, or until input arrives. Key events that come in one task of the
-// browser are all queued before the program runs on, as a burst reaches the keyboard at once
-// in the window and headless.
-void kav_wait(double seconds);
+// Sleeps until `deadline` on the run's clock, or until input arrives; the clock then reads the
+// deadline, or the first input event's own time, as closely as the browser woke the page.
+// Key events that come in one task of the browser are all queued before the program runs on,
+// as a burst reaches the keyboard at once in the window and headless.
+void kav_wait(double deadline);
 
 // The oldest waiting input; -1 when none waits. A key event: its code and key value as UTF-8
 // into the buffers, its modifiers as the return value (browser_modifier bits). A tap or click

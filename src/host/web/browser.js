@@ -11,10 +11,26 @@ var LibraryKavorimentas = {
   $Kav__deps: ['$KavAudio'],
   $Kav: {
     testMode: false,
+    // The run's clock in milliseconds: performance.now() less runStart and less `behind`, which
+    // each wake of the program sets (wakeAt), so that the clock reads the moment the wake was
+    // for, not the moment the browser got round to it.
     runStart: 0,
+    behind: 0,
+    lastRead: 0,
+    // How far the run's clock may fall behind performance.now() at a late wake, and run ahead
+    // of it at a timer that fires a little early: far less than the sound's lead, so that a
+    // tone started on the run's clock is still in the audio clock's future.
+    mostBehind: 2,
+    mostAhead: 1,
+    // Tasks run after the current one, through a message port: unlike setTimeout, no task
+    // posted so counts as nested in the task before it, so a timer set in it is never held
+    // back to the 4 ms that browsers give timers set in a chain of timers.
+    port: null,
+    later: [],
     timeOfDay: 0,
     startModifiers: 0,
-    // Key events and clicks waiting for the program: {code, key, bits} or {click, x, y}.
+    // Key events and clicks waiting for the program: {code, key, bits, at} or {click, x, y, at},
+    // `at` being the event's own time on the run's clock.
     input: [],
     resized: false,
     wake: null,
@@ -40,8 +56,47 @@ var LibraryKavorimentas = {
     coarse: null,  // the media query of a touch screen
     liveTimer: 0,
 
+    // The run's clock now, in milliseconds, never less than it last read.
+    runMs: function() {
+      return Math.max(performance.now() - Kav.runStart - Kav.behind, Kav.lastRead);
+    },
+
     hostNow: function() {
-      return (performance.now() - Kav.runStart) / 1000;
+      var now = Kav.runMs();
+      Kav.lastRead = now;
+      return now / 1000;
+    },
+
+    // Just before the program runs on: the run's clock reads `moment` (milliseconds on it) now,
+    // as far as the limits let it, and never less than it has read already.
+    wakeAt: function(moment) {
+      var real = performance.now() - Kav.runStart;
+      var at = Math.min(Math.max(moment, real - Kav.mostBehind), real + Kav.mostAhead);
+      Kav.behind = real - Math.max(at, Kav.lastRead);
+    },
+
+    // An event's own time on the run's clock: its time stamp on performance.now()'s time line
+    // (sub-millisecond), when the browser gives one there; else the moment it is handled.
+    eventMs: function(event) {
+      var real = performance.now();
+      var stamp = event && event.timeStamp;
+      if (!(stamp > 0 && stamp <= real)) stamp = real;
+      return stamp - Kav.runStart - Kav.behind;
+    },
+
+    // When the first input waiting was made, on the run's clock; now when none waits (a resize).
+    inputMs: function() {
+      return Kav.input.length ? Kav.input[0].at : Kav.runMs();
+    },
+
+    runLater: function(task) {
+      Kav.later.push(task);
+      Kav.port.postMessage(0);
+    },
+
+    onLater: function() {
+      var task = Kav.later.shift();
+      if (task) task();
     },
 
     modifiers: function(event) {
@@ -60,7 +115,7 @@ var LibraryKavorimentas = {
     wakeUp: function() {
       var wake = Kav.wake;
       Kav.wake = null;
-      if (wake) setTimeout(wake, 0);
+      if (wake) Kav.runLater(wake);
     },
 
     // Keys the game has no use for stay the browser's: full screen (F11), reload (F5, Ctrl+R),
@@ -94,7 +149,7 @@ var LibraryKavorimentas = {
       }
       var lock = event.code === 'CapsLock' || event.code === 'NumLock' || event.code === 'ScrollLock';
       if (lock && event.repeat) return;
-      Kav.input.push({code: event.code, key: event.key, bits: bits});
+      Kav.input.push({code: event.code, key: event.key, bits: bits, at: Kav.eventMs(event)});
       Kav.wakeUp();
     },
 
@@ -119,19 +174,19 @@ var LibraryKavorimentas = {
       var x = Math.floor((event.clientX - box.left) / box.width * Kav.canvas.width);
       var y = Math.floor((event.clientY - box.top) / box.height * Kav.canvas.height);
       if (x < 0 || y < 0 || x >= Kav.canvas.width || y >= Kav.canvas.height) return;
-      Kav.input.push({click: true, x: x, y: y});
+      Kav.input.push({click: true, x: x, y: y, at: Kav.eventMs(event)});
       Kav.wakeUp();
     },
 
     // An on-screen key: the key press a keyboard would send, Alt included for Ton and Ende.
-    pressButton: function(button) {
+    pressButton: function(button, event) {
       KavAudio.wake();
       var bits = button.dataset.alt ? Kav.bit.alt : 0;
       if (Kav.starting) {
         Kav.starting(bits);
         return;
       }
-      Kav.input.push({code: button.dataset.code, key: button.dataset.key, bits: bits});
+      Kav.input.push({code: button.dataset.code, key: button.dataset.key, bits: bits, at: Kav.eventMs(event)});
       Kav.wakeUp();
     },
 
@@ -144,11 +199,11 @@ var LibraryKavorimentas = {
           event.preventDefault();
           event.stopPropagation();
           pressedAt = performance.now();
-          Kav.pressButton(button);
+          Kav.pressButton(button, event);
         });
         button.addEventListener('click', function(event) {
           event.preventDefault();
-          if (performance.now() - pressedAt > 1000) Kav.pressButton(button);
+          if (performance.now() - pressedAt > 1000) Kav.pressButton(button, event);
         });
       });
       var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
@@ -263,6 +318,9 @@ var LibraryKavorimentas = {
       KavAudio.sound = Kav.page.sound;
       Kav.page.audio = function() { return KavAudio.audio && KavAudio.audio.context; };
     }
+    var channel = new MessageChannel();
+    channel.port1.onmessage = Kav.onLater;
+    Kav.port = channel.port2;
     window.addEventListener('keydown', Kav.onKey, true);
     window.addEventListener('keyup', Kav.onKey, true);
     window.addEventListener('pointerdown', Kav.onPointer, true);
@@ -316,6 +374,8 @@ var LibraryKavorimentas = {
   kav_run_begins__deps: ['$Kav'],
   kav_run_begins: function() {
     Kav.runStart = performance.now();
+    Kav.behind = 0;
+    Kav.lastRead = 0;
     var date = new Date();
     Kav.timeOfDay = date.getHours() * 3600 + date.getMinutes() * 60 + date.getSeconds() +
                     date.getMilliseconds() / 1000;
@@ -334,24 +394,30 @@ var LibraryKavorimentas = {
   },
 
   kav_wait__deps: ['$Kav'],
-  kav_wait: function(seconds) {
+  kav_wait: function(deadline) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (Kav.input.length || Kav.resized) {
         wakeUp();
         return;
       }
+      var end = deadline * 1000;
       var timer = 0;
       var woken = false;
-      var done = function() {
+      var resume = function(moment) {
         if (woken) return;
         woken = true;
         clearTimeout(timer);
         Kav.wake = null;
+        Kav.wakeAt(moment);
         wakeUp();
       };
-      // Whole milliseconds, rounded up: a timer that fires before the moment costs another wait.
-      timer = setTimeout(done, Math.max(0, Math.ceil(seconds * 1000)));
-      Kav.wake = done;
+      // Whole milliseconds, rounded down: the browser's timers come a fraction of a millisecond
+      // late, so the wake falls on the moment or just before it, where the run's clock may
+      // count it as the moment (mostAhead).
+      timer = setTimeout(function() {
+        Kav.runLater(function() { resume(end); });
+      }, Math.max(0, Math.floor(end - Kav.runMs())));
+      Kav.wake = function() { resume(Kav.inputMs()); };
     });
   },
 

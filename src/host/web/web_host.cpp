@@ -1,8 +1,8 @@
 #include "host/web/web_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "host/screen_layout.h"
 #include "host/web/browser.h"
@@ -45,14 +45,20 @@ double WebHost::start_time_of_day() { return start_of_day_; }
 // runs; and a canvas changed now would show only when the program next waits anyway.
 void WebHost::poll() { deliver_input(); }
 
-void WebHost::wait_until(double deadline) {
+void WebHost::wait_until(double deadline) { sleep(deadline); }
+
+// Each wake of the page costs the browser far more than the program's pass over its loop: a
+// loop that waits only for a key sleeps until the key comes, the ticks passing unseen.
+void WebHost::wait_for_input(double) { sleep(std::numeric_limits<double>::infinity()); }
+
+void WebHost::sleep(double deadline) {
     if (dirty_) present();
     if (deliver_input()) return;
-    const double left = deadline - now();
-    if (!(left > 0)) return;
+    const double start = now();
+    if (!(deadline > start)) return;
     // Frames are paced by the emulated screen's retrace, as on every host; the browser paints
     // the canvas as it is at its own next frame.
-    kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep);
+    kav_wait(std::min(deadline, start + longest_sleep));
     deliver_input();
 }
 
@@ -82,8 +88,9 @@ void WebHost::console_output(std::string_view utf8) {
 
 void WebHost::trace(std::string_view event) {
     if (!trace_) return;
+    // To the microsecond: the page's clock is finer than the millisecond of the other traces.
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%.3f ", now());
+    std::snprintf(stamp, sizeof stamp, "%.6f ", now());
     std::string line = stamp;
     line += event;
     kav_trace(line.c_str());
