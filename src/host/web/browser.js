@@ -33,6 +33,9 @@ var LibraryKavorimentas = {
     // `at` being the event's own time on the run's clock.
     input: [],
     resized: false,
+    // The part of the screen presented since the browser last painted: {rgba, x, y, w, h, whole}.
+    pending: null,
+    frameAsked: false,
     wake: null,
     starting: null,
     canvas: null,
@@ -252,6 +255,27 @@ var LibraryKavorimentas = {
       context.drawImage(canvas, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
     },
 
+    // The screen as the program last presented it, onto the canvas and the enlarged view.
+    paint: function() {
+      Kav.frameAsked = false;
+      var pending = Kav.pending;
+      Kav.pending = null;
+      if (!pending) return;
+      var canvas = Kav.canvas;
+      var width = canvas.width;
+      var height = canvas.height;
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, pending.rgba, width * height * 4);
+      Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0, pending.x, pending.y, pending.w, pending.h);
+      if (pending.whole) {
+        Kav.drawView();
+      } else {
+        Kav.drawView(pending.x, pending.y, pending.w, pending.h);
+      }
+      Kav.view.style.visibility = 'visible';
+      if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
+      Kav.page.frames += 1;
+    },
+
     showPrompt: function(text) {
       Kav.prompt.textContent = text;
       Kav.prompt.style.display = text ? 'flex' : 'none';
@@ -465,28 +489,41 @@ var LibraryKavorimentas = {
     Kav.drawView();
   },
 
+  // The pixels go onto the canvas at the browser's next frame, when it paints anyway, not while
+  // the program waits for its moment: the screen changed since then is put at once, from the
+  // program's picture as it is by then (which keeps every pixel, changed or not, in place).
   kav_present__deps: ['$Kav'],
   kav_present: function(rgba, width, height, x, y, w, h) {
     var canvas = Kav.canvas;
-    var whole = canvas.width !== width || canvas.height !== height;
-    if (whole) {
+    var pending = Kav.pending;
+    if (canvas.width !== width || canvas.height !== height) {
+      // Sized now, so that the screen is placed by its new size; drawn whole at the frame.
       canvas.width = width;
       canvas.height = height;
+      pending = null;
       x = 0;
       y = 0;
       w = width;
       h = height;
     }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
-    if (whole) {
-      Kav.drawView();
-    } else {
-      Kav.drawView(x, y, w, h);
+    if (pending) {
+      var right = Math.max(pending.x + pending.w, x + w);
+      var bottom = Math.max(pending.y + pending.h, y + h);
+      x = Math.min(pending.x, x);
+      y = Math.min(pending.y, y);
+      w = right - x;
+      h = bottom - y;
     }
-    Kav.view.style.visibility = 'visible';
-    if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
-    Kav.page.frames += 1;
+    Kav.pending = {rgba: rgba, x: x, y: y, w: w, h: h, whole: w === width && h === height};
+    if (!Kav.frameAsked) {
+      Kav.frameAsked = true;
+      requestAnimationFrame(Kav.paint);
+    }
+  },
+
+  kav_paint__deps: ['$Kav'],
+  kav_paint: function() {
+    Kav.paint();
   },
 
   kav_screen_text__deps: ['$Kav'],

@@ -33,6 +33,9 @@ WebHost::WebHost(bool trace) : trace_(trace) {
     start_of_day_ = kav_time_of_day();
 }
 
+// The canvas takes the pixels presented at the browser's next frame; they go with the host.
+WebHost::~WebHost() { kav_paint(); }
+
 void WebHost::attach(HostInput& input, const Display& display) {
     input_ = &input;
     display_ = &display;

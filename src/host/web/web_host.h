@@ -20,6 +20,10 @@ class WebHost final : public Host {
 public:
     // One host per run: its clock starts at 0 here. `trace`: keep the run's trace for the page.
     explicit WebHost(bool trace);
+    // The last screen stays on the canvas.
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
 
     void attach(HostInput& input, const Display& display) override;
     double now() override;
