@@ -78,13 +78,14 @@ var LibraryKavorimentas = {
       Kav.behind = real - Math.max(at, Kav.lastRead);
     },
 
-    // An event's own time on the run's clock: its time stamp on performance.now()'s time line
-    // (sub-millisecond), when the browser gives one there; else the moment it is handled.
+    // An event's own time since the run began: its time stamp on performance.now()'s time line
+    // (sub-millisecond), when the browser gives one there; else the moment it is handled. The
+    // wake it causes sets the run's clock to it, catching up on a late wake before.
     eventMs: function(event) {
       var real = performance.now();
       var stamp = event && event.timeStamp;
       if (!(stamp > 0 && stamp <= real)) stamp = real;
-      return stamp - Kav.runStart - Kav.behind;
+      return stamp - Kav.runStart;
     },
 
     // When the first input waiting was made, on the run's clock; now when none waits (a resize).
@@ -337,7 +338,8 @@ var LibraryKavorimentas = {
     var link = document.getElementById('address');
     link.href = link.textContent = UTF8ToString(address);
     Kav.page = window.kavorimentas = {waiting: false, runs: 0, frames: 0, firstFrame: null, failed: null, trace: [], sound: []};
-    KavAudio.hostNow = Kav.hostNow;
+    // The sound reads the run's clock without counting as a reading of the program's.
+    KavAudio.hostNow = function() { return Kav.runMs() / 1000; };
     if (Kav.testMode) {
       KavAudio.sound = Kav.page.sound;
       Kav.page.audio = function() { return KavAudio.audio && KavAudio.audio.context; };
