@@ -23,6 +23,9 @@ int kav_wait_for_start(int first);
 // gesture's event reported.
 int kav_run_begins();
 double kav_now();
+// The run's clock as the program last read it, or as it was set at the last wake if that was
+// later: the time of the program's present step.
+double kav_last_reading();
 // The browser's local time at kav_run_begins, in seconds since midnight.
 double kav_time_of_day();
 // Sleeps until `deadline` on the run's clock, or until input arrives; the clock then reads the

@@ -74,8 +74,10 @@ var LibraryKavorimentas = {
     // as far as the limits let it, and never less than it has read already.
     wakeAt: function(moment) {
       var real = performance.now() - Kav.runStart;
-      var at = Math.min(Math.max(moment, real - Kav.mostBehind), real + Kav.mostAhead);
-      Kav.behind = real - Math.max(at, Kav.lastRead);
+      var at = Math.max(Math.min(Math.max(moment, real - Kav.mostBehind), real + Kav.mostAhead), Kav.lastRead);
+      Kav.behind = real - at;
+      // The program wakes at that moment: the clock counts as read there.
+      Kav.lastRead = at;
     },
 
     // An event's own time since the run began: its time stamp on performance.now()'s time line
@@ -412,6 +414,11 @@ var LibraryKavorimentas = {
   kav_now__deps: ['$Kav'],
   kav_now: function() {
     return Kav.hostNow();
+  },
+
+  kav_last_reading__deps: ['$Kav'],
+  kav_last_reading: function() {
+    return Kav.lastRead / 1000;
   },
 
   kav_time_of_day__deps: ['$Kav'],

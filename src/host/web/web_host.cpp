@@ -91,9 +91,12 @@ void WebHost::console_output(std::string_view utf8) {
 
 void WebHost::trace(std::string_view event) {
     if (!trace_) return;
-    // To the microsecond: the page's clock is finer than the millisecond of the other traces.
+    // The time of the step the event belongs to, as the program last saw the clock, not the
+    // moment the page gets round to the line (a step's drawing takes its while in the page): as
+    // headless, where time stands while the program runs. To the microsecond: the page's clock
+    // is finer than the millisecond of the other traces.
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%.6f ", now());
+    std::snprintf(stamp, sizeof stamp, "%.6f ", kav_last_reading());
     std::string line = stamp;
     line += event;
     kav_trace(line.c_str());
