@@ -28,8 +28,9 @@ double kav_now();
 double kav_last_reading();
 // The browser's local time at kav_run_begins, in seconds since midnight.
 double kav_time_of_day();
-// Sleeps until `deadline` on the run's clock, or until input arrives; the clock then reads the
-// deadline, or the first input event's own time, as closely as the browser woke the page.
+// Sleeps until `deadline` on the run's clock (infinite: no end), or until input arrives (a key,
+// a tap, a change of the page's size); the clock then reads the deadline, or the first input
+// event's own time, as closely as the browser woke the page.
 // Key events that come in one task of the browser are all queued before the program runs on,
 // as a burst reaches the keyboard at once in the window and headless.
 void kav_wait(double deadline);

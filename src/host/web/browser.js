@@ -447,9 +447,11 @@ var LibraryKavorimentas = {
       // Whole milliseconds, rounded down: the browser's timers come a fraction of a millisecond
       // late, so the wake falls on the moment or just before it, where the run's clock may
       // count it as the moment (mostAhead).
-      timer = setTimeout(function() {
-        Kav.runLater(function() { resume(end); });
-      }, Math.max(0, Math.floor(end - Kav.runMs())));
+      if (isFinite(end)) {
+        timer = setTimeout(function() {
+          Kav.runLater(function() { resume(end); });
+        }, Math.max(0, Math.floor(end - Kav.runMs())));
+      }
       Kav.wake = function() { resume(Kav.inputMs()); };
     });
   },

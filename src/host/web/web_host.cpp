@@ -1,6 +1,7 @@
 #include "host/web/web_host.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -15,7 +16,7 @@ namespace kav {
 
 namespace {
 
-// A wait without a deadline still wakes now and then, as in the window.
+// A wait for a moment far off still wakes now and then, as in the window.
 constexpr double longest_sleep = 1.0;
 
 LockState locks_of_modifiers(int bits) {
@@ -60,8 +61,9 @@ void WebHost::sleep(double deadline) {
     const double start = now();
     if (!(deadline > start)) return;
     // Frames are paced by the emulated screen's retrace, as on every host; the browser paints
-    // the canvas as it is at its own next frame.
-    kav_wait(std::min(deadline, start + longest_sleep));
+    // the canvas as it is at its own next frame. Only a wait for input alone has no end: the
+    // page ends no run but by a key or a tap, which wakes it.
+    kav_wait(std::isfinite(deadline) ? std::min(deadline, start + longest_sleep) : deadline);
     deliver_input();
 }
 
