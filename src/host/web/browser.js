@@ -56,6 +56,8 @@ var LibraryKavorimentas = {
     textRows: {},
     textScreen: 0,  // the height of the screen the grid belongs to
     changedRows: {},
+    // What was last read out of each row, and when: {text, at}.
+    spokenRows: {},
     coarse: null,  // the media query of a touch screen
     liveTimer: 0,
 
@@ -312,7 +314,16 @@ var LibraryKavorimentas = {
     flushLive: function() {
       var rows = Object.keys(Kav.changedRows).map(Number).sort(function(a, b) { return a - b; });
       Kav.changedRows = {};
-      var lines = rows.map(Kav.rowText).filter(Boolean);
+      // A row printed again as it was (the information page's title in new colours, twice a
+      // second) is read out once, not at every reprint; the same row after a while without it
+      // (the page opened again) is read out again.
+      var now = performance.now();
+      var lines = rows.filter(function(row) {
+        var text = Kav.rowText(row);
+        var last = Kav.spokenRows[row];
+        Kav.spokenRows[row] = {text: text, at: now};
+        return text && !(last && last.text === text && now - last.at < 2000);
+      }).map(Kav.rowText);
       if (lines.length) Kav.announce(lines.join('\n'));
     },
 
