@@ -84,7 +84,7 @@ compare() {  # name, the other host's events
 }
 compare headless headless.events
 if [ -f "$site/index.html" ]; then
-  # The page's trace is stamped to the millisecond.
+  # The page's trace is stamped to the microsecond, each event at the time of its step.
   node "$bench/cross_host_page.js" "$site" page.keys "$start" page.events
   compare page page.events
 else

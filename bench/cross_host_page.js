@@ -49,18 +49,25 @@ function dayClock() {
   };
 }
 
-// In the page: each key's events at its moment of the run's clock.
+// In the page: each key's events at its moment of the run's clock. The browser's timers come
+// up to a millisecond or more late, which the keys of the window's run do not: each key's timer
+// is set 3 ms early and the last of it waited out here, so that the keys come at their moments
+// and what is measured is the page's own timing.
 function playKeys(schedule) {
   const start = window.__crossHost.at;
   const send = (type, code, key, alt) =>
     window.dispatchEvent(new KeyboardEvent(type, {code, key, altKey: alt, bubbles: true, cancelable: true}));
   for (const {at, code, key, alt} of schedule) {
+    const moment = start + at * 1000;
     setTimeout(() => {
+      while (performance.now() < moment) {
+        // the moment is at most 3 ms away
+      }
       if (alt) send('keydown', 'AltLeft', 'Alt', true);
       send('keydown', code, key, alt);
       send('keyup', code, key, alt);
       if (alt) send('keyup', 'AltLeft', 'Alt', false);
-    }, Math.max(0, start + at * 1000 - performance.now()));
+    }, Math.max(0, moment - 3 - performance.now()));
   }
 }
 

@@ -72,6 +72,11 @@ public:
     // Presents a changed screen, then sleeps until `deadline` (on now()'s clock) or until input
     // arrives, and delivers it. May return early; callers loop.
     virtual void wait_until(double deadline) = 0;
+    // As wait_until, for a caller that since its last wait has done nothing but find no key
+    // waiting: until input arrives nothing it looks at can change, so a host on a real clock may
+    // sleep past `deadline` (the clock tick at which it would look again) until input comes.
+    // A host whose time is virtual lets it pass only to `deadline`, as this default does.
+    virtual void wait_for_input(double deadline) { wait_until(deadline); }
     // The display has changed since the last call; a host presents it before it next waits.
     virtual void screen_changed() = 0;
     // Length of one display frame, in seconds (pacing of animations): the emulated screen's

@@ -60,6 +60,7 @@ public:
 
     // "" or the oldest waiting key.
     KeyText read();
+    bool empty() const { return buffer_.empty(); }
 
 private:
     struct HotKey {

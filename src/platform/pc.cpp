@@ -57,9 +57,19 @@ struct Pc::Impl final : HostInput {
     }
 
     // The start of every operation: input that has arrived, then the handlers it made due.
-    void begin_step() {
+    // Gives the step's number; the operations of a handler run here are steps of their own.
+    std::uint64_t begin_step() {
+        const std::uint64_t step = ++steps;
         host.poll();
         handlers.run_due();
+        return step;
+    }
+
+    // Whether the idle() begun as `step` follows an idle() and a read_key() that found no key,
+    // with nothing else between and no key waiting now: a loop that only waits for a key, which
+    // nothing but input can end.
+    bool waits_for_key_only(std::uint64_t step) const {
+        return steps == step && no_key_found_at + 1 == step && idle_ended_at + 2 == step && keyboard.empty();
     }
 
     // The end of every display operation.
@@ -106,6 +116,11 @@ struct Pc::Impl final : HostInput {
     std::uint64_t waits_at_frame_end = 0;
     bool frame_ended = false;
     std::uint64_t idles = 0;
+    // Steps begun, the last read_key() that found no key and the step count at the end of the
+    // last idle(); the two start out of reach of the first steps.
+    std::uint64_t steps = 2;
+    std::uint64_t no_key_found_at = 0;
+    std::uint64_t idle_ended_at = 0;
 
     std::uint64_t other_waits() const { return idles + speaker.waits(); }
 
@@ -287,9 +302,13 @@ float Pc::random_unit() {
 // Keyboard
 
 KeyText Pc::read_key() {
-    impl_->begin_step();
+    const std::uint64_t step = impl_->begin_step();
     KeyText key = impl_->keyboard.read();
-    if (!key.empty()) impl_->host.trace("key " + key_code(key));
+    if (!key.empty()) {
+        impl_->host.trace("key " + key_code(key));
+    } else if (impl_->steps == step) {
+        impl_->no_key_found_at = step;
+    }
     return key;
 }
 
@@ -326,12 +345,20 @@ void Pc::load_picture(const std::string& name, PictureStore& store) {
 
 // Waiting
 
+// A loop that only waits for a key sees nothing of the clock: its host may sleep through the
+// ticks until input comes, and the key is read when it arrives all the same.
 void Pc::idle() {
-    impl_->begin_step();
+    const std::uint64_t step = impl_->begin_step();
     Host& host = impl_->host;
-    host.wait_until(impl_->clock.next_tick_after(host.now()));
+    const double tick = impl_->clock.next_tick_after(host.now());
+    if (impl_->waits_for_key_only(step)) {
+        host.wait_for_input(tick);
+    } else {
+        host.wait_until(tick);
+    }
     ++impl_->idles;
     impl_->handlers.run_due();
+    impl_->idle_ended_at = impl_->steps;
 }
 
 void Pc::show_frame() {

@@ -182,8 +182,10 @@ public:
 
     // ---- Waiting on a modern machine ----
     // The game's busy loops call idle() on each pass: the process sleeps until the next clock
-    // tick or input, and due hot keys run. show_frame() presents the screen and lets one
-    // display frame pass, so that animations keep a visible pace.
+    // tick or input, and due hot keys run; a pass that did nothing since the idle() before but
+    // find no key in read_key() may sleep on until input comes (Host::wait_for_input), as
+    // nothing else can end it. show_frame() presents the screen and lets one display frame
+    // pass, so that animations keep a visible pace.
     void idle();
     void show_frame();
 

@@ -38,6 +38,8 @@ public:
     std::string console;
     int screen_changes = 0;
     std::vector<double> wait_deadlines;
+    // The deadlines of the waits that were only for input (also in wait_deadlines).
+    std::vector<double> input_wait_deadlines;
 
     void press_at(double at, const KeyEvent& key) { schedule({at, key, false}); }
     // Delivered at the next poll or wait.
@@ -67,6 +69,10 @@ public:
         const double until = (first != scheduled_.end() && first->at < deadline) ? first->at : deadline;
         time = std::max(time, until == deadline ? until + wakes_late : until);
         deliver_due();
+    }
+    void wait_for_input(double deadline) override {
+        input_wait_deadlines.push_back(deadline);
+        wait_until(deadline);
     }
     void screen_changed() override { ++screen_changes; }
     double frame_period() override { return frame; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "manual_host.h"
@@ -39,6 +40,50 @@ TEST_F(PcWaiting, IdleSleepsToTheNextTickOrToInput) {
     pc.idle();
     EXPECT_DOUBLE_EQ(host.time, 2 / 18.2 + 0.01) << "input ends the sleep early";
     EXPECT_EQ(pc.read_key(), "5");
+}
+
+// Only a loop that does nothing but find no key between its idles may sleep until input: the
+// first pass waits for the tick, as it cannot know what the loop is; any other step in the loop
+// (the clock read, a drawing, a key typed by a tap still waiting) keeps every wait to its tick.
+TEST_F(PcWaiting, OnlyALoopThatWaitsForAKeyAloneSleepsUntilInput) {
+    struct Case {
+        const char* loop;
+        std::function<void(Pc&)> also;  // what the loop does beside read_key
+        std::size_t input_waits;        // of five passes
+    };
+    const std::vector<Case> cases{
+        {"read_key alone", [](Pc&) {}, 4},
+        {"and the clock", [](Pc& p) { p.timer_seconds(); }, 0},
+        {"and a drawing", [](Pc& p) { p.fill_box(0, 0, 1, 1, 2); }, 0},
+    };
+    for (const Case& c : cases) {
+        ManualHost fresh;
+        Pc waiting{fresh, PcOptions{}};
+        waiting.set_screen_mode(ScreenMode::game);
+        for (int pass = 0; pass < 5; ++pass) {
+            c.also(waiting);
+            EXPECT_EQ(waiting.read_key(), "") << c.loop;
+            waiting.idle();
+        }
+        EXPECT_EQ(fresh.input_wait_deadlines.size(), c.input_waits) << c.loop;
+        EXPECT_EQ(fresh.wait_deadlines.size(), 5U) << c.loop << ": each wait is still given its tick";
+    }
+
+    // A key that a tap typed just as the idle began keeps the wait to its tick; a key that
+    // comes during the waits is read at its moment.
+    pc.set_screen_mode(ScreenMode::game);
+    pc.set_pointer_targets({{0, 0, 639, 479, {"5"}}});
+    pc.idle();
+    EXPECT_EQ(pc.read_key(), "");
+    host.click(10, 10);
+    pc.idle();
+    EXPECT_TRUE(host.input_wait_deadlines.empty());
+    EXPECT_EQ(pc.read_key(), "5");
+    const double pressed = host.time + 3.0;
+    host.press_at(pressed, five);
+    while (pc.read_key().empty()) pc.idle();
+    EXPECT_DOUBLE_EQ(host.time, pressed);
+    EXPECT_FALSE(host.input_wait_deadlines.empty());
 }
 
 // The shape of every pause of the game: read the clock, idle until it has moved past start + 1.

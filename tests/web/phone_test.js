@@ -93,8 +93,13 @@ async function phoneChecks({browser, origin, check, screenDiffers, traceSince, t
   await page.waitForTimeout(500);
   const afterExplanation = await same('title-after-explanation');
   check('a tap on "Erklärung" opens its page and a tap anywhere leaves it', afterExplanation.ok, afterExplanation.detail);
+  await page.evaluate(() => document.querySelectorAll('#live p').forEach((line) => { line.dataset.before = '1'; }));
   await tapScreen(page, 325, 175, 350);
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(2500);
+  // The page's title, printed again in new colours twice a second, is read out once.
+  const titleReadings = await page.evaluate(() => Array.from(document.querySelectorAll('#live p'))
+    .filter((line) => !line.dataset.before && /K A V O R I M E N T A S/.test(line.textContent)).length);
+  check('the information page\'s blinking title is read out once', titleReadings === 1, `read out ${titleReadings} times`);
   await tapScreen(page, 320, 300, 350);
   await page.waitForTimeout(500);
   const afterInformation = await same('title-after-information');

@@ -1,7 +1,8 @@
 #pragma once
 // The page's side of the web host, written in JavaScript (browser.js): canvas, key events, Web
-// Audio, the clock. Times are seconds on the run's clock (kav_now). The two waits suspend the
-// program (Asyncify) and let the browser run until they return.
+// Audio, the clock. Times are seconds on the run's clock (kav_now), which follows the page's
+// monotonic clock at full precision. The two waits suspend the program (Asyncify) and let the
+// browser run until they return.
 
 #include <cstdint>
 
@@ -22,12 +23,17 @@ int kav_wait_for_start(int first);
 // gesture's event reported.
 int kav_run_begins();
 double kav_now();
+// The run's clock as the program last read it, or as it was set at the last wake if that was
+// later: the time of the program's present step.
+double kav_last_reading();
 // The browser's local time at kav_run_begins, in seconds since midnight.
 double kav_time_of_day();
-// Sleeps up to `seconds`, or until input arrives. Key events that come in one task of the
-// browser are all queued before the program runs on, as a burst reaches the keyboard at once
-// in the window and headless.
-void kav_wait(double seconds);
+// Sleeps until `deadline` on the run's clock (infinite: no end), or until input arrives (a key,
+// a tap, a change of the page's size); the clock then reads the deadline, or the first input
+// event's own time, as closely as the browser woke the page.
+// Key events that come in one task of the browser are all queued before the program runs on,
+// as a burst reaches the keyboard at once in the window and headless.
+void kav_wait(double deadline);
 
 // The oldest waiting input; -1 when none waits. A key event: its code and key value as UTF-8
 // into the buffers, its modifiers as the return value (browser_modifier bits). A tap or click
@@ -42,8 +48,11 @@ void kav_viewport(int* width, int* height, double* pixel_ratio);
 void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, int repeat_x, int repeat_y);
 // Puts the rectangle (x, y, w, h) of width x height RGBA pixels onto the screen canvas (resizing
 // it, and then taking it whole, if its size differs), and that part of the enlarged picture of
-// it onto the page.
+// it onto the page, at the browser's next frame: the pixels must stay in place until then, and
+// the rectangles of presents before that frame are put from them too.
 void kav_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+// Puts what was presented onto the canvas now, before its pixels go.
+void kav_paint();
 
 // Text the game printed at (row, column) of a screen `screen_height` pixels high, for the
 // page's live region.

@@ -11,12 +11,31 @@ var LibraryKavorimentas = {
   $Kav__deps: ['$KavAudio'],
   $Kav: {
     testMode: false,
+    // The run's clock in milliseconds: performance.now() less runStart and less `behind`, which
+    // each wake of the program sets (wakeAt), so that the clock reads the moment the wake was
+    // for, not the moment the browser got round to it.
     runStart: 0,
+    behind: 0,
+    lastRead: 0,
+    // How far the run's clock may fall behind performance.now() at a late wake, and run ahead
+    // of it at a timer that fires a little early: far less than the sound's lead, so that a
+    // tone started on the run's clock is still in the audio clock's future.
+    mostBehind: 2,
+    mostAhead: 1,
+    // Tasks run after the current one, through a message port: unlike setTimeout, no task
+    // posted so counts as nested in the task before it, so a timer set in it is never held
+    // back to the 4 ms that browsers give timers set in a chain of timers.
+    port: null,
+    later: [],
     timeOfDay: 0,
     startModifiers: 0,
-    // Key events and clicks waiting for the program: {code, key, bits} or {click, x, y}.
+    // Key events and clicks waiting for the program: {code, key, bits, at} or {click, x, y, at},
+    // `at` being the event's own time on the run's clock.
     input: [],
     resized: false,
+    // The part of the screen presented since the browser last painted: {rgba, x, y, w, h, whole}.
+    pending: null,
+    frameAsked: false,
     wake: null,
     starting: null,
     canvas: null,
@@ -37,11 +56,55 @@ var LibraryKavorimentas = {
     textRows: {},
     textScreen: 0,  // the height of the screen the grid belongs to
     changedRows: {},
+    // What was last read out of each row, and when: {text, at}.
+    spokenRows: {},
     coarse: null,  // the media query of a touch screen
     liveTimer: 0,
 
+    // The run's clock now, in milliseconds, never less than it last read.
+    runMs: function() {
+      return Math.max(performance.now() - Kav.runStart - Kav.behind, Kav.lastRead);
+    },
+
     hostNow: function() {
-      return (performance.now() - Kav.runStart) / 1000;
+      var now = Kav.runMs();
+      Kav.lastRead = now;
+      return now / 1000;
+    },
+
+    // Just before the program runs on: the run's clock reads `moment` (milliseconds on it) now,
+    // as far as the limits let it, and never less than it has read already.
+    wakeAt: function(moment) {
+      var real = performance.now() - Kav.runStart;
+      var at = Math.max(Math.min(Math.max(moment, real - Kav.mostBehind), real + Kav.mostAhead), Kav.lastRead);
+      Kav.behind = real - at;
+      // The program wakes at that moment: the clock counts as read there.
+      Kav.lastRead = at;
+    },
+
+    // An event's own time since the run began: its time stamp on performance.now()'s time line
+    // (sub-millisecond), when the browser gives one there; else the moment it is handled. The
+    // wake it causes sets the run's clock to it, catching up on a late wake before.
+    eventMs: function(event) {
+      var real = performance.now();
+      var stamp = event && event.timeStamp;
+      if (!(stamp > 0 && stamp <= real)) stamp = real;
+      return stamp - Kav.runStart;
+    },
+
+    // When the first input waiting was made, on the run's clock; now when none waits (a resize).
+    inputMs: function() {
+      return Kav.input.length ? Kav.input[0].at : Kav.runMs();
+    },
+
+    runLater: function(task) {
+      Kav.later.push(task);
+      Kav.port.postMessage(0);
+    },
+
+    onLater: function() {
+      var task = Kav.later.shift();
+      if (task) task();
     },
 
     modifiers: function(event) {
@@ -60,7 +123,7 @@ var LibraryKavorimentas = {
     wakeUp: function() {
       var wake = Kav.wake;
       Kav.wake = null;
-      if (wake) setTimeout(wake, 0);
+      if (wake) Kav.runLater(wake);
     },
 
     // Keys the game has no use for stay the browser's: full screen (F11), reload (F5, Ctrl+R),
@@ -94,7 +157,7 @@ var LibraryKavorimentas = {
       }
       var lock = event.code === 'CapsLock' || event.code === 'NumLock' || event.code === 'ScrollLock';
       if (lock && event.repeat) return;
-      Kav.input.push({code: event.code, key: event.key, bits: bits});
+      Kav.input.push({code: event.code, key: event.key, bits: bits, at: Kav.eventMs(event)});
       Kav.wakeUp();
     },
 
@@ -119,19 +182,19 @@ var LibraryKavorimentas = {
       var x = Math.floor((event.clientX - box.left) / box.width * Kav.canvas.width);
       var y = Math.floor((event.clientY - box.top) / box.height * Kav.canvas.height);
       if (x < 0 || y < 0 || x >= Kav.canvas.width || y >= Kav.canvas.height) return;
-      Kav.input.push({click: true, x: x, y: y});
+      Kav.input.push({click: true, x: x, y: y, at: Kav.eventMs(event)});
       Kav.wakeUp();
     },
 
     // An on-screen key: the key press a keyboard would send, Alt included for Ton and Ende.
-    pressButton: function(button) {
+    pressButton: function(button, event) {
       KavAudio.wake();
       var bits = button.dataset.alt ? Kav.bit.alt : 0;
       if (Kav.starting) {
         Kav.starting(bits);
         return;
       }
-      Kav.input.push({code: button.dataset.code, key: button.dataset.key, bits: bits});
+      Kav.input.push({code: button.dataset.code, key: button.dataset.key, bits: bits, at: Kav.eventMs(event)});
       Kav.wakeUp();
     },
 
@@ -144,11 +207,11 @@ var LibraryKavorimentas = {
           event.preventDefault();
           event.stopPropagation();
           pressedAt = performance.now();
-          Kav.pressButton(button);
+          Kav.pressButton(button, event);
         });
         button.addEventListener('click', function(event) {
           event.preventDefault();
-          if (performance.now() - pressedAt > 1000) Kav.pressButton(button);
+          if (performance.now() - pressedAt > 1000) Kav.pressButton(button, event);
         });
       });
       var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
@@ -197,6 +260,27 @@ var LibraryKavorimentas = {
       context.drawImage(canvas, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
     },
 
+    // The screen as the program last presented it, onto the canvas and the enlarged view.
+    paint: function() {
+      Kav.frameAsked = false;
+      var pending = Kav.pending;
+      Kav.pending = null;
+      if (!pending) return;
+      var canvas = Kav.canvas;
+      var width = canvas.width;
+      var height = canvas.height;
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, pending.rgba, width * height * 4);
+      Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0, pending.x, pending.y, pending.w, pending.h);
+      if (pending.whole) {
+        Kav.drawView();
+      } else {
+        Kav.drawView(pending.x, pending.y, pending.w, pending.h);
+      }
+      Kav.view.style.visibility = 'visible';
+      if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
+      Kav.page.frames += 1;
+    },
+
     showPrompt: function(text) {
       Kav.prompt.textContent = text;
       Kav.prompt.style.display = text ? 'flex' : 'none';
@@ -230,7 +314,16 @@ var LibraryKavorimentas = {
     flushLive: function() {
       var rows = Object.keys(Kav.changedRows).map(Number).sort(function(a, b) { return a - b; });
       Kav.changedRows = {};
-      var lines = rows.map(Kav.rowText).filter(Boolean);
+      // A row printed again as it was (the information page's title in new colours, twice a
+      // second) is read out once, not at every reprint; the same row after a while without it
+      // (the page opened again) is read out again.
+      var now = performance.now();
+      var lines = rows.filter(function(row) {
+        var text = Kav.rowText(row);
+        var last = Kav.spokenRows[row];
+        Kav.spokenRows[row] = {text: text, at: now};
+        return text && !(last && last.text === text && now - last.at < 2000);
+      }).map(Kav.rowText);
       if (lines.length) Kav.announce(lines.join('\n'));
     },
 
@@ -258,11 +351,15 @@ var LibraryKavorimentas = {
     var link = document.getElementById('address');
     link.href = link.textContent = UTF8ToString(address);
     Kav.page = window.kavorimentas = {waiting: false, runs: 0, frames: 0, firstFrame: null, failed: null, trace: [], sound: []};
-    KavAudio.hostNow = Kav.hostNow;
+    // The sound reads the run's clock without counting as a reading of the program's.
+    KavAudio.hostNow = function() { return Kav.runMs() / 1000; };
     if (Kav.testMode) {
       KavAudio.sound = Kav.page.sound;
       Kav.page.audio = function() { return KavAudio.audio && KavAudio.audio.context; };
     }
+    var channel = new MessageChannel();
+    channel.port1.onmessage = Kav.onLater;
+    Kav.port = channel.port2;
     window.addEventListener('keydown', Kav.onKey, true);
     window.addEventListener('keyup', Kav.onKey, true);
     window.addEventListener('pointerdown', Kav.onPointer, true);
@@ -316,6 +413,8 @@ var LibraryKavorimentas = {
   kav_run_begins__deps: ['$Kav'],
   kav_run_begins: function() {
     Kav.runStart = performance.now();
+    Kav.behind = 0;
+    Kav.lastRead = 0;
     var date = new Date();
     Kav.timeOfDay = date.getHours() * 3600 + date.getMinutes() * 60 + date.getSeconds() +
                     date.getMilliseconds() / 1000;
@@ -328,30 +427,43 @@ var LibraryKavorimentas = {
     return Kav.hostNow();
   },
 
+  kav_last_reading__deps: ['$Kav'],
+  kav_last_reading: function() {
+    return Kav.lastRead / 1000;
+  },
+
   kav_time_of_day__deps: ['$Kav'],
   kav_time_of_day: function() {
     return Kav.timeOfDay;
   },
 
   kav_wait__deps: ['$Kav'],
-  kav_wait: function(seconds) {
+  kav_wait: function(deadline) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (Kav.input.length || Kav.resized) {
         wakeUp();
         return;
       }
+      var end = deadline * 1000;
       var timer = 0;
       var woken = false;
-      var done = function() {
+      var resume = function(moment) {
         if (woken) return;
         woken = true;
         clearTimeout(timer);
         Kav.wake = null;
+        Kav.wakeAt(moment);
         wakeUp();
       };
-      // Whole milliseconds, rounded up: a timer that fires before the moment costs another wait.
-      timer = setTimeout(done, Math.max(0, Math.ceil(seconds * 1000)));
-      Kav.wake = done;
+      // Whole milliseconds, rounded down: the browser's timers come a fraction of a millisecond
+      // late, so the wake falls on the moment or just before it, where the run's clock may
+      // count it as the moment (mostAhead).
+      if (isFinite(end)) {
+        timer = setTimeout(function() {
+          Kav.runLater(function() { resume(end); });
+        }, Math.max(0, Math.floor(end - Kav.runMs())));
+      }
+      Kav.wake = function() { resume(Kav.inputMs()); };
     });
   },
 
@@ -399,28 +511,41 @@ var LibraryKavorimentas = {
     Kav.drawView();
   },
 
+  // The pixels go onto the canvas at the browser's next frame, when it paints anyway, not while
+  // the program waits for its moment: the screen changed since then is put at once, from the
+  // program's picture as it is by then (which keeps every pixel, changed or not, in place).
   kav_present__deps: ['$Kav'],
   kav_present: function(rgba, width, height, x, y, w, h) {
     var canvas = Kav.canvas;
-    var whole = canvas.width !== width || canvas.height !== height;
-    if (whole) {
+    var pending = Kav.pending;
+    if (canvas.width !== width || canvas.height !== height) {
+      // Sized now, so that the screen is placed by its new size; drawn whole at the frame.
       canvas.width = width;
       canvas.height = height;
+      pending = null;
       x = 0;
       y = 0;
       w = width;
       h = height;
     }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
-    if (whole) {
-      Kav.drawView();
-    } else {
-      Kav.drawView(x, y, w, h);
+    if (pending) {
+      var right = Math.max(pending.x + pending.w, x + w);
+      var bottom = Math.max(pending.y + pending.h, y + h);
+      x = Math.min(pending.x, x);
+      y = Math.min(pending.y, y);
+      w = right - x;
+      h = bottom - y;
     }
-    Kav.view.style.visibility = 'visible';
-    if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
-    Kav.page.frames += 1;
+    Kav.pending = {rgba: rgba, x: x, y: y, w: w, h: h, whole: w === width && h === height};
+    if (!Kav.frameAsked) {
+      Kav.frameAsked = true;
+      requestAnimationFrame(Kav.paint);
+    }
+  },
+
+  kav_paint__deps: ['$Kav'],
+  kav_paint: function() {
+    Kav.paint();
   },
 
   kav_screen_text__deps: ['$Kav'],

@@ -252,6 +252,18 @@ var LibraryKavorimentasAudio = {
       audio.lastEnd = lastEnd;
     },
 
+    // Sound work in the order the program asked for it, run when it next waits.
+    queue: [],
+    later: function(work) {
+      KavAudio.queue.push(work);
+      if (KavAudio.queue.length === 1) Promise.resolve().then(KavAudio.flush);
+    },
+    flush: function() {
+      var queue = KavAudio.queue;
+      KavAudio.queue = [];
+      queue.forEach(function(work) { work(); });
+    },
+
     // A new run ties the clocks afresh.
     runBegins: function() {
       if (KavAudio.audio) KavAudio.audio.offset = null;
@@ -265,14 +277,16 @@ var LibraryKavorimentasAudio = {
     KavAudio.restAfter = restAfter;
   },
 
+  // The sound's nodes are made once the program has gone to wait (a microtask), not while it
+  // is about to go on: a tone is due on the audio clock well after that, by the lead.
   kav_tone__deps: ['$KavAudio'],
   kav_tone: function(hz, start, end) {
-    KavAudio.tone(hz, start, end);
+    KavAudio.later(function() { KavAudio.tone(hz, start, end); });
   },
 
   kav_silence__deps: ['$KavAudio'],
   kav_silence: function(at) {
-    KavAudio.silence(at);
+    KavAudio.later(function() { KavAudio.silence(at); });
   },
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "host/screen_layout.h"
 #include "host/web/browser.h"
@@ -15,7 +16,7 @@ namespace kav {
 
 namespace {
 
-// A wait without a deadline still wakes now and then, as in the window.
+// A wait for a moment far off still wakes now and then, as in the window.
 constexpr double longest_sleep = 1.0;
 
 LockState locks_of_modifiers(int bits) {
@@ -33,6 +34,9 @@ WebHost::WebHost(bool trace) : trace_(trace) {
     start_of_day_ = kav_time_of_day();
 }
 
+// The canvas takes the pixels presented at the browser's next frame; they go with the host.
+WebHost::~WebHost() { kav_paint(); }
+
 void WebHost::attach(HostInput& input, const Display& display) {
     input_ = &input;
     display_ = &display;
@@ -45,14 +49,21 @@ double WebHost::start_time_of_day() { return start_of_day_; }
 // runs; and a canvas changed now would show only when the program next waits anyway.
 void WebHost::poll() { deliver_input(); }
 
-void WebHost::wait_until(double deadline) {
+void WebHost::wait_until(double deadline) { sleep(deadline); }
+
+// Each wake of the page costs the browser far more than the program's pass over its loop: a
+// loop that waits only for a key sleeps until the key comes, the ticks passing unseen.
+void WebHost::wait_for_input(double) { sleep(std::numeric_limits<double>::infinity()); }
+
+void WebHost::sleep(double deadline) {
     if (dirty_) present();
     if (deliver_input()) return;
-    const double left = deadline - now();
-    if (!(left > 0)) return;
+    const double start = now();
+    if (!(deadline > start)) return;
     // Frames are paced by the emulated screen's retrace, as on every host; the browser paints
-    // the canvas as it is at its own next frame.
-    kav_wait(std::isfinite(left) ? std::min(left, longest_sleep) : longest_sleep);
+    // the canvas as it is at its own next frame. Only a wait for input alone has no end: the
+    // page ends no run but by a key or a tap, which wakes it.
+    kav_wait(std::isfinite(deadline) ? std::min(deadline, start + longest_sleep) : deadline);
     deliver_input();
 }
 
@@ -82,8 +93,12 @@ void WebHost::console_output(std::string_view utf8) {
 
 void WebHost::trace(std::string_view event) {
     if (!trace_) return;
+    // The time of the step the event belongs to, as the program last saw the clock, not the
+    // moment the page gets round to the line (a step's drawing takes its while in the page): as
+    // headless, where time stands while the program runs. To the microsecond: the page's clock
+    // is finer than the millisecond of the other traces.
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%.3f ", now());
+    std::snprintf(stamp, sizeof stamp, "%.6f ", kav_last_reading());
     std::string line = stamp;
     line += event;
     kav_trace(line.c_str());

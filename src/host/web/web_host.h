@@ -1,7 +1,8 @@
 #pragma once
 // The web host: the screen on a canvas, the speaker in Web Audio, the keyboard from the page's
 // key events, the clock from the page's monotonic clock. Waiting suspends the program and gives
-// the browser back its thread until the moment comes or input arrives.
+// the browser back its thread until the moment comes or input arrives; a wait only for input
+// sets no timer for the clock's ticks.
 
 #include <cstdint>
 #include <string>
@@ -19,12 +20,17 @@ class WebHost final : public Host {
 public:
     // One host per run: its clock starts at 0 here. `trace`: keep the run's trace for the page.
     explicit WebHost(bool trace);
+    // The last screen stays on the canvas.
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
 
     void attach(HostInput& input, const Display& display) override;
     double now() override;
     double start_time_of_day() override;
     void poll() override;
     void wait_until(double deadline) override;
+    void wait_for_input(double deadline) override;
     void screen_changed() override;
     double frame_period() override;
     void speaker_tone(int hz, double start, double end) override;
@@ -42,6 +48,8 @@ public:
     int shown_height() const { return shown_height_; }
 
 private:
+    // Presents a changed screen and sleeps until `deadline` (infinite: until input) or input.
+    void sleep(double deadline);
     // Hands the waiting key events and clicks to the platform; true if there were any.
     bool deliver_input();
 
