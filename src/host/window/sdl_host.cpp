@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -329,6 +330,11 @@ void SdlHost::wait_until(double deadline) {
     if (impl_->dirty) impl_->present();
     impl_->restore_title();
 }
+
+// Only input can end a wait for a key, so the window sleeps through the clock's ticks. The
+// wait without a deadline still wakes once a second, which lets the sound device rest and the
+// ways out be noticed.
+void SdlHost::wait_for_input(double) { wait_until(std::numeric_limits<double>::infinity()); }
 
 void SdlHost::screen_changed() {
     if (impl_->dirty) return;

@@ -25,6 +25,7 @@ public:
     double start_time_of_day() override;
     void poll() override;
     void wait_until(double deadline) override;
+    void wait_for_input(double deadline) override;
     void screen_changed() override;
     double frame_period() override;
     void speaker_tone(int hz, double start, double end) override;
