@@ -21,8 +21,8 @@ namespace kav {
 
 namespace {
 
-// 256 frames at 48 kHz are 5.3 ms: a tone the game starts now lands in the buffer the next
-// callback renders or the one after it. A power of two, as PipeWire's graph runs in such quanta
+// 256 frames at 48 kHz are 5.3 ms: a tone the game starts after silence sounds in the buffer
+// the next callback renders. A power of two, as PipeWire's graph runs in such quanta
 // (a buffer of 240 frames left it short by half a quantum every few cycles: 2.7 ms gaps). SDL's
 // disk driver (the benchmarks') paces itself in whole milliseconds, so it is given 240 frames,
 // 5 ms, to keep a sound card's pace. A driver that cannot go so low gives its own minimum.
@@ -34,23 +34,13 @@ Uint16 buffer_frames_for(const char* driver) {
     return driver != nullptr && std::string_view(driver) == "disk" ? disk_buffer_frames : buffer_frames;
 }
 
-// A tone for host time t sounds at sample t * rate + offset. The offset keeps host "now" a
-// little ahead of what the audio thread has rendered, so that a tone the game starts now, or one
-// that follows the sound before it and was handed over a moment after that ended, is still in
-// the future for the renderer. The lead is what a tone waits beyond the buffer the device plays
-// anyway, so it is as short as a loaded machine allows (see bench/tone_joins.sh). The offset is
-// set at the first callback after the device opens and moved only when the device's clock has
-// drifted out of the window below, in a pause between sounds (or when it is lost altogether).
-constexpr double buffer_seconds = static_cast<double>(buffer_frames) / wanted_rate;
-constexpr double lead_target = 0.008;
-constexpr double lead_min = lead_target / 2;
-// A device just opened calls back several times in a row to fill the sound server's own buffer
-// before it settles to its pace: the first offset leaves room for that, so that the tones which
-// follow the first one after a rest are still handed over in time.
-constexpr double lead_settling = 3.0 * buffer_seconds;
-// Beyond this the lead is brought back to its target in the next pause: the settling lead of a
-// device just opened lasts only until its first signal has ended.
-constexpr double lead_max = lead_target + 2.0 * buffer_seconds;
+// A tone for host time t sounds at sample t * rate + offset. The offset is set whenever a tone
+// comes to a device that has nothing to sound: the game's "now" then maps to the start of the
+// buffer about to be rendered, so the first tone after silence sounds in the very next buffer,
+// as soon as a bare program's would. The speaker hands every following tone over a whole tone
+// before its turn, so those are in the renderer's future however the callbacks fall. While sound
+// goes on the offset stays put, so that no gap opens inside a melody; only a device whose clock
+// is lost altogether (a stall, a suspended machine) gets a new one at once.
 constexpr double lead_lost = 0.25;
 
 // The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
@@ -89,6 +79,7 @@ struct SdlAudio::Impl {
     enum class Device { closed, opening, open, closing };
 
     std::chrono::steady_clock::time_point clock_start;
+    double rest_after = ToneRenderer::rest_after_silence;
     SDL_AudioSpec want{};
     double sound_end = 0;  // the game's thread only: host time at which everything handed over has sounded
 
@@ -191,27 +182,23 @@ struct SdlAudio::Impl {
         }
     }
 
-    // Called with the lock held, before rendering `count` samples: host "now" must map beyond
-    // them, and every tone still to be taken over beyond what is rendered already.
-    void keep_lead(std::size_t count) {
+    // Called with the lock held, before rendering the next buffer.
+    void place_tones() {
         const double rate = renderer->sample_rate();
-        const std::int64_t rendered_to = renderer->position() + static_cast<std::int64_t>(count);
-        const double lead = static_cast<double>(position(now()) - rendered_to) / rate;
-        // Moving the offset while tones are scheduled would open a gap between them, so a drift
-        // is corrected in a pause, unless tones would otherwise start late or long after their time.
-        const bool idle = !sounding();
-        const bool drifted = lead < lead_min || lead > lead_max;
-        const bool lost = lead < 0 || lead > lead_lost;
-        if (anchored && !(drifted && idle) && !lost) return;
-        const double wanted = anchored ? lead_target : lead_target + lead_settling;
-        offset += std::llround((wanted - lead) * rate);
-        // A tone that waited for the device to open starts late rather than lose its beginning.
-        for (const Command& command : commands) {
-            if (command.hz > 0) {
-                offset = std::max<std::int64_t>(offset, renderer->position() - std::llround(command.start * rate));
-            }
+        const std::int64_t buffer_start = renderer->position();
+        const double lead = static_cast<double>(position(now()) - buffer_start) / rate;
+        const bool idle = renderer->end_of_sound() <= buffer_start;
+        const bool tone_waits = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.hz > 0; });
+        if (!anchored || (idle && tone_waits) || std::abs(lead) > lead_lost) {
+            offset = buffer_start - std::llround(now() * rate);
+            anchored = true;
         }
-        anchored = true;
+        // A tone handed over too late for its place (it waited for the device to open, or the
+        // game came back late) starts late rather than lose its beginning, and those after it
+        // keep their places behind it.
+        for (const Command& command : commands) {
+            if (command.hz > 0) offset = std::max<std::int64_t>(offset, buffer_start - std::llround(command.start * rate));
+        }
     }
 
     void take_over_commands() {
@@ -229,14 +216,16 @@ struct SdlAudio::Impl {
         auto* self = static_cast<Impl*>(user);
         const auto count = static_cast<std::size_t>(bytes) / 2;
         std::lock_guard lock(self->mutex);
-        self->keep_lead(count);
+        self->place_tones();
         self->take_over_commands();
         self->renderer->render(reinterpret_cast<std::int16_t*>(stream), count);
     }
 };
 
-SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start) : impl_(std::make_unique<Impl>()) {
+SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start, double rest_after)
+    : impl_(std::make_unique<Impl>()) {
     impl_->clock_start = clock_start;
+    impl_->rest_after = rest_after;
     bool initialised = false;
     {
         const MutedStderr muted;
@@ -291,7 +280,7 @@ void SdlAudio::silence(double at) {
 }
 
 void SdlAudio::rest_when_quiet(double now) {
-    if (now < impl_->sound_end + ToneRenderer::rest_after_silence) return;
+    if (now < impl_->sound_end + impl_->rest_after) return;
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->state != Impl::Device::open || impl_->close_wanted || impl_->sounding()) return;
