@@ -96,6 +96,7 @@ struct SdlAudio::Impl {
     std::vector<Command> commands;
     std::int64_t offset = 0;   // samples
     bool anchored = false;
+    std::uint64_t opens = 0;
 
     SDL_AudioDeviceID device = 0;  // the keeper's (and the destructor's once the keeper is gone)
     std::thread keeper;
@@ -140,6 +141,7 @@ struct SdlAudio::Impl {
                 want.freq = have.freq;  // a device opened again renders at the same rate
             }
             anchored = false;
+            ++opens;
         }
         device = opened;
         SDL_PauseAudioDevice(device, 0);
@@ -277,6 +279,11 @@ void SdlAudio::silence(double at) {
         impl_->commands.push_back({0, at, at});
     }
     impl_->sound_end = std::min(impl_->sound_end, at);
+}
+
+std::uint64_t SdlAudio::device_opens() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->opens;
 }
 
 void SdlAudio::rest_when_quiet(double now) {

@@ -6,6 +6,7 @@
 // own: the game only queues, and never waits for the device.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "host/tone_renderer.h"
@@ -29,6 +30,9 @@ public:
     // Called by the host whenever it is about to wait: has the device closed once everything
     // queued has sounded and the speaker has been silent for the rest time since.
     void rest_when_quiet(double now);
+
+    // For measurements: how many times the device has been opened.
+    std::uint64_t device_opens() const;
 
 private:
     struct Impl;
