@@ -159,6 +159,14 @@ int main(int argc, char** argv) {
         for (std::size_t k = 1; k < parts.size(); ++k) {
             longest_gap = std::max(longest_gap, ms(static_cast<double>(parts[k].start - parts[k - 1].end)));
         }
+        if (std::getenv("SIGNAL_RESTS_DEBUG") != nullptr && (parts.size() > 1 || missing > 0.0005 * rate)) {
+            std::printf("signal %zu (%s):", i, signals[kind].name);
+            for (const Run& r : parts) {
+                std::printf(" [%.2f ms from the start: %.2f ms]", ms(static_cast<double>(r.start - parts[0].start)),
+                            ms(static_cast<double>(r.end - r.start)));
+            }
+            std::printf("\n");
+        }
         if (parts.size() > 1) {
             ++split[kind];
         } else if (missing > 0.0005 * rate) {

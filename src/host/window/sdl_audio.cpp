@@ -42,6 +42,10 @@ Uint16 buffer_frames_for(const char* driver) {
 // goes on the offset stays put, so that no gap opens inside a melody; only a device whose clock
 // is lost altogether (a stall, a suspended machine) gets a new one at once.
 constexpr double lead_lost = 0.25;
+// PipeWire now and then drops the first buffer a stream just opened renders (3 signals in 300
+// after rests lost their first 5.3 ms, and began with a click), so the first tone after the
+// device opens begins one buffer later: what may be lost is silence.
+constexpr int opening_buffers = 1;
 
 // The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
 // no device; the player gets one warning of ours instead, so they are muted while the device
@@ -96,6 +100,7 @@ struct SdlAudio::Impl {
     std::vector<Command> commands;
     std::int64_t offset = 0;   // samples
     bool anchored = false;
+    bool just_opened = false;  // no tone has been placed since the device opened
     std::uint64_t opens = 0;
 
     SDL_AudioDeviceID device = 0;  // the keeper's (and the destructor's once the keeper is gone)
@@ -141,6 +146,7 @@ struct SdlAudio::Impl {
                 want.freq = have.freq;  // a device opened again renders at the same rate
             }
             anchored = false;
+            just_opened = true;
             ++opens;
         }
         device = opened;
@@ -187,20 +193,23 @@ struct SdlAudio::Impl {
     // Called with the lock held, before rendering the next buffer.
     void place_tones() {
         const double rate = renderer->sample_rate();
-        const std::int64_t buffer_start = renderer->position();
-        const double lead = static_cast<double>(position(now()) - buffer_start) / rate;
-        const bool idle = renderer->end_of_sound() <= buffer_start;
         const bool tone_waits = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.hz > 0; });
+        const std::int64_t first_sample =
+            renderer->position() + (just_opened && tone_waits ? opening_buffers * static_cast<std::int64_t>(buffer_frames) : 0);
+        const double host_now = now();
+        const double lead = static_cast<double>(position(host_now) - first_sample) / rate;
+        const bool idle = renderer->end_of_sound() <= renderer->position();
         if (!anchored || (idle && tone_waits) || std::abs(lead) > lead_lost) {
-            offset = buffer_start - std::llround(now() * rate);
+            offset = first_sample - std::llround(host_now * rate);
             anchored = true;
         }
         // A tone handed over too late for its place (it waited for the device to open, or the
         // game came back late) starts late rather than lose its beginning, and those after it
         // keep their places behind it.
         for (const Command& command : commands) {
-            if (command.hz > 0) offset = std::max<std::int64_t>(offset, buffer_start - std::llround(command.start * rate));
+            if (command.hz > 0) offset = std::max<std::int64_t>(offset, first_sample - std::llround(command.start * rate));
         }
+        if (tone_waits) just_opened = false;
     }
 
     void take_over_commands() {
