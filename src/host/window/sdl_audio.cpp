@@ -42,10 +42,14 @@ Uint16 buffer_frames_for(const char* driver) {
 // goes on the offset stays put, so that no gap opens inside a melody; only a device whose clock
 // is lost altogether (a stall, a suspended machine) gets a new one at once.
 constexpr double lead_lost = 0.25;
-// PipeWire now and then drops the first buffer a stream just opened renders (3 signals in 300
-// after rests lost their first 5.3 ms, and began with a click), so the first tone after the
-// device opens begins one buffer later: what may be lost is silence.
-constexpr int opening_buffers = 1;
+// SDL's PipeWire driver now and then drops the first buffer a stream just opened renders (3
+// signals in 300 after rests lost their first 5.3 ms, and began with a click), so there the
+// first tone after the device opens begins one buffer later: what may be lost is silence.
+// Neither its PulseAudio driver (also on PipeWire's PulseAudio service) nor its disk driver
+// loses anything, and they start at once.
+Uint16 opening_frames_for(const char* driver) {
+    return driver != nullptr && std::string_view(driver) == "pipewire" ? buffer_frames : 0;
+}
 
 // The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
 // no device; the player gets one warning of ours instead, so they are muted while the device
@@ -101,6 +105,7 @@ struct SdlAudio::Impl {
     std::int64_t offset = 0;   // samples
     bool anchored = false;
     bool just_opened = false;  // no tone has been placed since the device opened
+    std::int64_t opening_frames = 0;
     std::uint64_t opens = 0;
 
     SDL_AudioDeviceID device = 0;  // the keeper's (and the destructor's once the keeper is gone)
@@ -194,8 +199,7 @@ struct SdlAudio::Impl {
     void place_tones() {
         const double rate = renderer->sample_rate();
         const bool tone_waits = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.hz > 0; });
-        const std::int64_t first_sample =
-            renderer->position() + (just_opened && tone_waits ? opening_buffers * static_cast<std::int64_t>(buffer_frames) : 0);
+        const std::int64_t first_sample = renderer->position() + (just_opened && tone_waits ? opening_frames : 0);
         const double host_now = now();
         const double lead = static_cast<double>(position(host_now) - first_sample) / rate;
         const bool idle = renderer->end_of_sound() <= renderer->position();
@@ -251,6 +255,7 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start, double res
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = buffer_frames_for(SDL_GetCurrentAudioDriver());
+    impl_->opening_frames = opening_frames_for(SDL_GetCurrentAudioDriver());
     want.callback = &Impl::callback;
     want.userdata = impl_.get();
     impl_->usable = true;
