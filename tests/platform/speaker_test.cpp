@@ -72,7 +72,7 @@ TEST_F(SpeakerTest, ForegroundSoundIsHandedOverBeforeItsTurn) {
         for (std::size_t i = 0; i < c.handed_at.size(); ++i) {
             EXPECT_EQ(host.tones[i].handed_at, c.handed_at[i]) << "tone " << i;
             if (i > 0) {
-                EXPECT_LT(host.tones[i].handed_at, host.tones[i - 1].end) << "tone " << i << " came early";
+                EXPECT_LT(host.tones[i].handed_at, host.tones[i - 1].end) << "tone " << i << " is handed over before the one before it ends";
             }
         }
     }
