@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
 
     const std::vector<std::int16_t> s = read_samples(argv[1]);
     const std::vector<Run> found = runs(s);
-    // Runs belong to the signal they lie in: a gap inside a signal is far shorter than a rest.
-    const std::size_t join = static_cast<std::size_t>(0.005 * rate);
+    // Runs belong to the signal they lie in: a gap inside a signal is far shorter than the rest
+    // between two, which the device renders as silence before it closes.
+    const std::size_t join = static_cast<std::size_t>(std::min(0.03, rest / 2) * rate);
     std::vector<std::vector<Run>> heard;
     for (const Run& run : found) {
         if (heard.empty() || run.start > heard.back().back().end + join) heard.emplace_back();
