@@ -40,6 +40,17 @@ record_monitor() {
   # keeps it at a 5 ms pace. Silence mixed in changes no sample.
   setsid pacat -d bench --raw --format=s16le --rate=48000 --channels=1 --latency-msec=5 /dev/zero &
   sound_pids+=($!)
+  # While nothing played into it, the sink has rendered up to two seconds of silence ahead (its
+  # largest latency), which comes out at its real pace before anything played later: a signal
+  # was heard 1.3 s after it was played. Only once its latency is down to its low setting does
+  # the monitor hear what a player would.
+  local latency=""
+  for _ in $(seq 100); do
+    latency=$(pactl list sinks 2>/dev/null | awk '/^[[:space:]]*Name: bench$/ { on = 1 } on && /^[[:space:]]*Latency:/ { print $2; exit }')
+    [ -n "$latency" ] && [ "$latency" -lt 20000 ] && break
+    sleep 0.1
+  done
+  echo "(the null sink's latency: ${latency:-unknown} us)" >&2
   setsid parec -d bench.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=5 >"$file" &
   sound_pids+=($!)
   sleep 0.5
@@ -63,7 +74,7 @@ use_sound() {
       export XDG_RUNTIME_DIR="$work/pulse-run" HOME="$work/pulse-home"
       mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
       setsid pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=stderr \
-        -L "module-native-protocol-unix" -L "module-null-sink sink_name=bench rate=48000" \
+        -L "module-native-protocol-unix" -L "module-null-sink sink_name=bench rate=48000 norewinds=1" \
         2>"$work/pulseaudio.log" &
       sound_pids+=($!)
       record_monitor "$file"

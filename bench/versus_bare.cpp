@@ -11,7 +11,11 @@
 //   of SDL's disk audio driver. That driver writes through a stdio buffer of four device
 //   buffers, written out when the fifth comes, so each flush is stamped with inotify and the
 //   buffer holding the first sample is dated back from it at the driver's measured pace
-//   (SDL_DISKAUDIODELAY per buffer);
+//   (SDL_DISKAUDIODELAY per buffer). With VERSUS_BARE_MONITOR set, both programs play through
+//   the sound server the environment names instead, and the key is timed to the first sample
+//   of the signal in that file, a recording of the server's null sink monitor: each write of
+//   the recorder is stamped with inotify, and the sample dated back from the end of its write
+//   at the stream's own pace, 48000 frames a second;
 // - key to frame: a key typed through XTest to the frame showing its result, read back pixel by
 //   pixel with XGetImage (the game: a digit to the presented stone, in a match; the bare program:
 //   any key to its refilled rectangle).
@@ -193,13 +197,16 @@ struct Program {
 
 Program launch(const std::string& binary, const std::filesystem::path& dir) {
     Program program;
-    program.sound = dir / "sound.raw";
+    const char* monitor = std::getenv("VERSUS_BARE_MONITOR");
+    program.sound = monitor != nullptr ? std::filesystem::path(monitor) : dir / "sound.raw";
     program.started = Clock::now();
     program.pid = fork();
     if (program.pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", program.sound.c_str(), 1);
+        if (std::getenv("VERSUS_BARE_MONITOR") == nullptr) {
+            setenv("SDL_AUDIODRIVER", "disk", 1);
+            setenv("SDL_DISKAUDIOFILE", program.sound.c_str(), 1);
+        }
         if (std::freopen("stdout.txt", "w", stdout) == nullptr || std::freopen("stderr.txt", "w", stderr) == nullptr) {
             _exit(127);
         }
@@ -262,6 +269,12 @@ std::optional<double> key_to_sound(X& x, Window window, const std::filesystem::p
         }
     }
     if (first < 0) return std::nullopt;
+    if (std::getenv("VERSUS_BARE_MONITOR") != nullptr) {
+        for (const Flush& f : flushes) {
+            if (f.size > first) return (f.at - static_cast<double>(f.size - first) / (2.0 * 48000) - pressed) * 1000.0;
+        }
+        return std::nullopt;
+    }
     // The pace of the driver from the whole-buffer flushes after the key.
     constexpr long buffer_bytes = 480;  // the disk driver's 240 frames of 16 bits
     std::vector<Flush> full;

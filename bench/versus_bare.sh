@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # Every figure of the window host against a bare SDL2 program, both measured from outside under
 # one virtual X server, in one run (about five minutes). Prints figures; judges nothing.
-#   bench/versus_bare.sh [build folder] [key-to-frame samples]
-# The sound goes to SDL's disk driver. It sleeps a whole number of milliseconds per buffer, so
-# both programs ask it for 240 frames, 5 ms a buffer, a sound card's pace. Under Xvfb the game
-# draws on the processor, so the bare program uses SDL's software renderer too.
+#   bench/versus_bare.sh [build folder] [key-to-frame samples] [sound driver]
+# The sound goes to SDL's disk driver (the default, `disk`). It sleeps a whole number of
+# milliseconds per buffer, so both programs ask it for 240 frames, 5 ms a buffer, a sound card's
+# pace. With `pulseaudio` or `pipewire` both play to a server of the script's own instead
+# (bench/sound_server.sh), whose null sink's monitor is recorded and read for the key to sound.
+# Under Xvfb the game draws on the processor, so the bare program uses SDL's software renderer too.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 samples=${2:-30}
+driver=${3:-disk}
 source "$(dirname "$0")/xvfb.sh"
-(cd "$build" && env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_DISKAUDIODELAY=5 BARE_SDL_SOFTWARE=1 \
+sound=(SDL_DISKAUDIODELAY=5)
+if [ "$driver" != disk ]; then
+  source "$(dirname "$0")/sound_server.sh"
+  if ! sound_available "$driver"; then
+    echo "versus_bare.sh: $driver is not installed" >&2
+    exit 1
+  fi
+  use_sound "$driver" "$work/monitor.raw"
+  sound=("${sound_env[@]}" VERSUS_BARE_MONITOR="$work/monitor.raw")
+fi
+(cd "$build" && env -u SDL_VIDEODRIVER DISPLAY="$display" "${sound[@]}" BARE_SDL_SOFTWARE=1 \
   ./versus_bare "$build/kavorimentas" "$build/bare_sdl" "$samples")

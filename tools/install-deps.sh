@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run, by name.
-#   tools/install-deps.sh [--test] [--windows] [--package] [--web]
+#   tools/install-deps.sh [--test] [--windows] [--package] [--web] [--bench]
 # Without an option: what the game needs (tools/play.sh). With --test also what the test suite
 # needs (X server, xdotool, ImageMagick, the X test extension's library, clang with libFuzzer),
 # what the package checks need, what the browser test needs and what the Windows build and its
 # test under Wine need (tools/test.sh); with --windows only the last (MinGW-w64, Wine, NSIS);
 # with --package what building the Debian package needs; with --web what the web page needs to
-# be built (emscripten) and tested (chromium, Node.js and npm for playwright-core).
+# be built (emscripten) and tested (chromium, Node.js and npm for playwright-core); with --bench
+# what the window's benchmarks need besides a virtual X server: the X test extension's library
+# and the PulseAudio and PipeWire servers they start with a null sink (bench/sound_server.sh).
 # Only packages that are missing are installed, so once everything is there this asks for no
 # password and takes a moment. Runs apt as root, or through sudo when the user is not root.
 # On any failure it says in one line what failed and what to do, and ends with status 1.
@@ -19,6 +21,7 @@ test_tools=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-d
   clang libclang-rt-14-dev)  # clang's libFuzzer, for tools/fuzz.sh
 package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
 web_tools=(emscripten chromium nodejs npm brotli python3)
+bench_tools=(xvfb x11-utils libxtst-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon)
 # The Windows build (tools/build-windows.sh) and its test under Wine.
 windows_tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev wine wine64 nsis zip unzip)
@@ -35,7 +38,8 @@ for option in "$@"; do
     --windows) wanted+=("${windows_tools[@]}") ;;
     --package) wanted+=("${package_tools[@]}") ;;
     --web) wanted+=("${web_tools[@]}") ;;
-    *) echo "usage: tools/install-deps.sh [--test] [--windows] [--package] [--web]" >&2; exit 2 ;;
+    --bench) wanted+=("${bench_tools[@]}") ;;
+    *) echo "usage: tools/install-deps.sh [--test] [--windows] [--package] [--web] [--bench]" >&2; exit 2 ;;
   esac
 done
 

@@ -17,14 +17,11 @@ std::size_t Speaker::waiting_places() {
     return waiting_starts_.size();
 }
 
-bool Speaker::wait_until_quiet() {
-    bool waited = false;
-    while (host_.now() < sound_end_) {
-        host_.wait_until(sound_end_);
+void Speaker::wait_until(double moment) {
+    while (host_.now() < moment) {
+        host_.wait_until(moment);
         ++waits_;
-        waited = true;
     }
-    return waited;
 }
 
 void Speaker::wait_for_room(std::size_t places) {
@@ -34,18 +31,10 @@ void Speaker::wait_for_room(std::size_t places) {
     }
 }
 
-bool Speaker::wait_for_turn(std::size_t places) {
-    if (background_) {
-        wait_for_room(places);
-        return false;
-    }
-    return wait_until_quiet();
-}
-
-double Speaker::append(int hz, double seconds, bool follows) {
-    // A sound that waited for the one before it follows it directly, as the speaker's queue
-    // plays it: the moment the host woke after the end is not the moment the sound begins.
-    const double start = follows ? sound_end_ : std::max(host_.now(), sound_end_);
+double Speaker::append(int hz, double seconds) {
+    // A sound follows the one before it directly, as the speaker's queue plays it, however late
+    // the host wakes from waiting for that one to end.
+    const double start = std::max(host_.now(), sound_end_);
     sound_end_ = start + seconds;
     waiting_starts_.push_back(start);
     if (hz > 0) host_.speaker_tone(hz, start, sound_end_);
@@ -64,8 +53,9 @@ void Speaker::play_tone(int hz, float ticks) {
         stop();
         return;
     }
-    const bool follows = wait_for_turn(1);
-    const double start = append(hz, ticks_to_seconds(ticks), follows);
+    if (background_) wait_for_room(1);
+    const double start = append(hz, ticks_to_seconds(ticks));
+    wait_for_turn(start);
     trace_tone(hz, ticks, start);
 }
 
@@ -77,19 +67,22 @@ void Speaker::play_melody(std::string_view text) {
                 background_ = true;
                 break;
             case MelodyEntry::Kind::note: {
-                const bool follows = wait_for_turn(2);
+                if (background_) wait_for_room(2);
                 const double sounding = entry.seconds * note_sounding_part;
-                const double start = append(entry.hz, sounding, follows);
+                const double start = append(entry.hz, sounding);
                 append(0, entry.seconds - sounding);
+                wait_for_turn(start);
                 trace_tone(entry.hz, sounding * ticks_per_second, start);
                 break;
             }
-            case MelodyEntry::Kind::rest:
-                append(0, entry.seconds, wait_for_turn(1));
+            case MelodyEntry::Kind::rest: {
+                if (background_) wait_for_room(1);
+                wait_for_turn(append(0, entry.seconds));
                 break;
+            }
         }
     }
-    if (!background_) wait_until_quiet();
+    if (!background_) wait_until(sound_end_);
 }
 
 void Speaker::stop() {

@@ -41,13 +41,17 @@ public:
     std::uint64_t waits() const { return waits_; }
 
 private:
-    // Both give whether the speaker waited for the sound before to end (foreground).
-    bool wait_until_quiet();
-    bool wait_for_turn(std::size_t places);
+    void wait_until(double moment);
     void wait_for_room(std::size_t places);
-    // Queues a sound (or a silence for hz <= 0) after what is queued, right at the end of the
-    // sound before when it `follows` it; gives its start.
-    double append(int hz, double seconds, bool follows = false);
+    // Foreground: a sound is handed to the host as soon as it is played, and only then does the
+    // speaker wait for its turn (the end of the sound before). Every moment the game sees stays
+    // the same, but the host knows the following sound a whole sound ahead and can place it
+    // without a lead of its own.
+    void wait_for_turn(double start) {
+        if (!background_) wait_until(start);
+    }
+    // Queues a sound (or a silence for hz <= 0) after what is queued; gives its start.
+    double append(int hz, double seconds);
     void trace_tone(int hz, double ticks, double start);
 
     Host& host_;

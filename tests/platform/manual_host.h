@@ -19,6 +19,7 @@ struct RecordedTone {
     int hz = 0;
     double start = 0;
     double end = 0;
+    double handed_at = 0;  // host time when the platform handed it over
 };
 
 class ManualHost final : public Host {
@@ -34,6 +35,7 @@ public:
     std::vector<RecordedTone> tones;
     std::vector<double> silences;
     std::vector<std::string> trace_lines;
+    std::vector<double> trace_times;  // host time of each trace line
     std::vector<LockState> locks_set;
     std::string console;
     int screen_changes = 0;
@@ -76,7 +78,7 @@ public:
     }
     void screen_changed() override { ++screen_changes; }
     double frame_period() override { return frame; }
-    void speaker_tone(int hz, double start, double end) override { tones.push_back({hz, start, end}); }
+    void speaker_tone(int hz, double start, double end) override { tones.push_back({hz, start, end, time}); }
     void speaker_silence(double at) override { silences.push_back(at); }
     LockState locks() override { return host_locks; }
     void set_locks(LockState locks) override {
@@ -84,7 +86,10 @@ public:
         locks_set.push_back(locks);
     }
     void console_output(std::string_view utf8) override { console += utf8; }
-    void trace(std::string_view event) override { trace_lines.emplace_back(event); }
+    void trace(std::string_view event) override {
+        trace_lines.emplace_back(event);
+        trace_times.push_back(time);
+    }
 
 private:
     struct Scheduled {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "manual_host.h"
@@ -35,6 +37,45 @@ TEST_F(SpeakerTest, ForegroundToneWaitsForTheSoundBeforeIt) {
     EXPECT_EQ(host.tones[0].end, first_end);
     EXPECT_EQ(host.tones[1].start, first_end);
     EXPECT_EQ(host.trace_lines, (std::vector<std::string>{"tone 1000 0.050 0.000", "tone 2000 0.050 0.003"}));
+}
+
+// The host learns a foreground sound as soon as the game plays it, a whole sound before its
+// turn, so that it can place it without a lead; what the game sees stays as it was: each call
+// returns at the same moment, traced at the same time, after the same waits.
+TEST_F(SpeakerTest, ForegroundSoundIsHandedOverBeforeItsTurn) {
+    struct Case {
+        const char* name;
+        void (*play)(Speaker&);
+        double returns_at;
+        std::vector<double> handed_at;
+        std::vector<double> traced_at;
+        std::uint64_t waits;
+    };
+    const double click = ticks_to_seconds(0.05F);
+    const std::vector<Case> cases{
+        {"tone pair", [](Speaker& s) { s.play_tone(1000, 0.05F); s.play_tone(2000, 0.05F); }, click, {0, 0}, {0, click}, 1},
+        {"melody", [](Speaker& s) { s.play_melody("O2 L4 CCC"); }, 1.5, {0, 0, 0.5}, {0, 0.5, 1.0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualHost host;
+        Speaker speaker{host};
+        c.play(speaker);
+        EXPECT_EQ(host.time, c.returns_at);
+        EXPECT_EQ(speaker.waits(), c.waits);
+        std::vector<double> tones_traced_at;
+        for (std::size_t i = 0; i < host.trace_lines.size(); ++i) {
+            if (host.trace_lines[i].starts_with("tone ")) tones_traced_at.push_back(host.trace_times[i]);
+        }
+        EXPECT_EQ(tones_traced_at, c.traced_at) << "each tone is traced when it starts";
+        ASSERT_EQ(host.tones.size(), c.handed_at.size());
+        for (std::size_t i = 0; i < c.handed_at.size(); ++i) {
+            EXPECT_EQ(host.tones[i].handed_at, c.handed_at[i]) << "tone " << i;
+            if (i > 0) {
+                EXPECT_LT(host.tones[i].handed_at, host.tones[i - 1].end) << "tone " << i << " is handed over before the one before it ends";
+            }
+        }
+    }
 }
 
 // A host that wakes late after the first tone does not open a gap: the second tone follows the

@@ -21,8 +21,8 @@ namespace kav {
 
 namespace {
 
-// 256 frames at 48 kHz are 5.3 ms: a tone the game starts now lands in the buffer the next
-// callback renders or the one after it. A power of two, as PipeWire's graph runs in such quanta
+// 256 frames at 48 kHz are 5.3 ms: a tone the game starts after silence sounds in the buffer
+// the next callback renders. A power of two, as PipeWire's graph runs in such quanta
 // (a buffer of 240 frames left it short by half a quantum every few cycles: 2.7 ms gaps). SDL's
 // disk driver (the benchmarks') paces itself in whole milliseconds, so it is given 240 frames,
 // 5 ms, to keep a sound card's pace. A driver that cannot go so low gives its own minimum.
@@ -34,24 +34,22 @@ Uint16 buffer_frames_for(const char* driver) {
     return driver != nullptr && std::string_view(driver) == "disk" ? disk_buffer_frames : buffer_frames;
 }
 
-// A tone for host time t sounds at sample t * rate + offset. The offset keeps host "now" a
-// little ahead of what the audio thread has rendered, so that a tone the game starts now, or one
-// that follows the sound before it and was handed over a moment after that ended, is still in
-// the future for the renderer. The lead is what a tone waits beyond the buffer the device plays
-// anyway, so it is as short as a loaded machine allows (see bench/tone_joins.sh). The offset is
-// set at the first callback after the device opens and moved only when the device's clock has
-// drifted out of the window below, in a pause between sounds (or when it is lost altogether).
-constexpr double buffer_seconds = static_cast<double>(buffer_frames) / wanted_rate;
-constexpr double lead_target = 0.008;
-constexpr double lead_min = lead_target / 2;
-// A device just opened calls back several times in a row to fill the sound server's own buffer
-// before it settles to its pace: the first offset leaves room for that, so that the tones which
-// follow the first one after a rest are still handed over in time.
-constexpr double lead_settling = 3.0 * buffer_seconds;
-// Beyond this the lead is brought back to its target in the next pause: the settling lead of a
-// device just opened lasts only until its first signal has ended.
-constexpr double lead_max = lead_target + 2.0 * buffer_seconds;
+// A tone for host time t sounds at sample t * rate + offset. The offset is set whenever a tone
+// comes to a device that has nothing to sound: the game's "now" then maps to the start of the
+// buffer about to be rendered, so the first tone after silence sounds in the very next buffer,
+// as soon as a bare program's would. The speaker hands every following tone over a whole tone
+// before its turn, so those are in the renderer's future however the callbacks fall. While sound
+// goes on the offset stays put, so that no gap opens inside a melody; only a device whose clock
+// is lost altogether (a stall, a suspended machine) gets a new one at once.
 constexpr double lead_lost = 0.25;
+// SDL's PipeWire driver now and then drops the first buffer a stream just opened renders (3
+// signals in 300 after rests lost their first 5.3 ms, and began with a click), so there the
+// first tone after the device opens begins one buffer later: what may be lost is silence.
+// Neither its PulseAudio driver (also on PipeWire's PulseAudio service) nor its disk driver
+// loses anything, and they start at once.
+Uint16 opening_frames_for(const char* driver) {
+    return driver != nullptr && std::string_view(driver) == "pipewire" ? buffer_frames : 0;
+}
 
 // The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
 // no device; the player gets one warning of ours instead, so they are muted while the device
@@ -89,6 +87,7 @@ struct SdlAudio::Impl {
     enum class Device { closed, opening, open, closing };
 
     std::chrono::steady_clock::time_point clock_start;
+    double rest_after = ToneRenderer::rest_after_silence;
     SDL_AudioSpec want{};
     double sound_end = 0;  // the game's thread only: host time at which everything handed over has sounded
 
@@ -105,6 +104,9 @@ struct SdlAudio::Impl {
     std::vector<Command> commands;
     std::int64_t offset = 0;   // samples
     bool anchored = false;
+    bool just_opened = false;  // no tone has been placed since the device opened
+    std::int64_t opening_frames = 0;
+    std::uint64_t opens = 0;
 
     SDL_AudioDeviceID device = 0;  // the keeper's (and the destructor's once the keeper is gone)
     std::thread keeper;
@@ -149,6 +151,8 @@ struct SdlAudio::Impl {
                 want.freq = have.freq;  // a device opened again renders at the same rate
             }
             anchored = false;
+            just_opened = true;
+            ++opens;
         }
         device = opened;
         SDL_PauseAudioDevice(device, 0);
@@ -191,27 +195,25 @@ struct SdlAudio::Impl {
         }
     }
 
-    // Called with the lock held, before rendering `count` samples: host "now" must map beyond
-    // them, and every tone still to be taken over beyond what is rendered already.
-    void keep_lead(std::size_t count) {
+    // Called with the lock held, before rendering the next buffer.
+    void place_tones() {
         const double rate = renderer->sample_rate();
-        const std::int64_t rendered_to = renderer->position() + static_cast<std::int64_t>(count);
-        const double lead = static_cast<double>(position(now()) - rendered_to) / rate;
-        // Moving the offset while tones are scheduled would open a gap between them, so a drift
-        // is corrected in a pause, unless tones would otherwise start late or long after their time.
-        const bool idle = !sounding();
-        const bool drifted = lead < lead_min || lead > lead_max;
-        const bool lost = lead < 0 || lead > lead_lost;
-        if (anchored && !(drifted && idle) && !lost) return;
-        const double wanted = anchored ? lead_target : lead_target + lead_settling;
-        offset += std::llround((wanted - lead) * rate);
-        // A tone that waited for the device to open starts late rather than lose its beginning.
-        for (const Command& command : commands) {
-            if (command.hz > 0) {
-                offset = std::max<std::int64_t>(offset, renderer->position() - std::llround(command.start * rate));
-            }
+        const bool tone_waits = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return c.hz > 0; });
+        const std::int64_t first_sample = renderer->position() + (just_opened && tone_waits ? opening_frames : 0);
+        const double host_now = now();
+        const double lead = static_cast<double>(position(host_now) - first_sample) / rate;
+        const bool idle = renderer->end_of_sound() <= renderer->position();
+        if (!anchored || (idle && tone_waits) || std::abs(lead) > lead_lost) {
+            offset = first_sample - std::llround(host_now * rate);
+            anchored = true;
         }
-        anchored = true;
+        // A tone handed over too late for its place (it waited for the device to open, or the
+        // game came back late) starts late rather than lose its beginning, and those after it
+        // keep their places behind it.
+        for (const Command& command : commands) {
+            if (command.hz > 0) offset = std::max<std::int64_t>(offset, first_sample - std::llround(command.start * rate));
+        }
+        if (tone_waits) just_opened = false;
     }
 
     void take_over_commands() {
@@ -229,14 +231,16 @@ struct SdlAudio::Impl {
         auto* self = static_cast<Impl*>(user);
         const auto count = static_cast<std::size_t>(bytes) / 2;
         std::lock_guard lock(self->mutex);
-        self->keep_lead(count);
+        self->place_tones();
         self->take_over_commands();
         self->renderer->render(reinterpret_cast<std::int16_t*>(stream), count);
     }
 };
 
-SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start) : impl_(std::make_unique<Impl>()) {
+SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start, double rest_after)
+    : impl_(std::make_unique<Impl>()) {
     impl_->clock_start = clock_start;
+    impl_->rest_after = rest_after;
     bool initialised = false;
     {
         const MutedStderr muted;
@@ -251,6 +255,7 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start) : impl_(st
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = buffer_frames_for(SDL_GetCurrentAudioDriver());
+    impl_->opening_frames = opening_frames_for(SDL_GetCurrentAudioDriver());
     want.callback = &Impl::callback;
     want.userdata = impl_.get();
     impl_->usable = true;
@@ -290,8 +295,13 @@ void SdlAudio::silence(double at) {
     impl_->sound_end = std::min(impl_->sound_end, at);
 }
 
+std::uint64_t SdlAudio::device_opens() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->opens;
+}
+
 void SdlAudio::rest_when_quiet(double now) {
-    if (now < impl_->sound_end + ToneRenderer::rest_after_silence) return;
+    if (now < impl_->sound_end + impl_->rest_after) return;
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->state != Impl::Device::open || impl_->close_wanted || impl_->sounding()) return;

@@ -6,15 +6,20 @@
 // own: the game only queues, and never waits for the device.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+
+#include "host/tone_renderer.h"
 
 namespace kav {
 
 class SdlAudio {
 public:
     // Starts opening the default device; without one, prints one warning and stays silent.
-    // Times are seconds on the host's clock, which started at `clock_start`.
-    explicit SdlAudio(std::chrono::steady_clock::time_point clock_start);
+    // Times are seconds on the host's clock, which started at `clock_start`. The device rests
+    // after `rest_after` seconds of silence (shorter only in benchmarks, to reach the reopening often).
+    explicit SdlAudio(std::chrono::steady_clock::time_point clock_start,
+                      double rest_after = ToneRenderer::rest_after_silence);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -23,8 +28,11 @@ public:
     void tone(int hz, double start, double end);
     void silence(double at);
     // Called by the host whenever it is about to wait: has the device closed once everything
-    // queued has sounded and the speaker has been silent for ToneRenderer::rest_after_silence since.
+    // queued has sounded and the speaker has been silent for the rest time since.
     void rest_when_quiet(double now);
+
+    // For measurements: how many times the device has been opened.
+    std::uint64_t device_opens() const;
 
 private:
     struct Impl;
