@@ -25,13 +25,19 @@ namespace {
 // the next callback renders. A power of two, as PipeWire's graph runs in such quanta
 // (a buffer of 240 frames left it short by half a quantum every few cycles: 2.7 ms gaps). SDL's
 // disk driver (the benchmarks') paces itself in whole milliseconds, so it is given 240 frames,
-// 5 ms, to keep a sound card's pace. A driver that cannot go so low gives its own minimum.
+// 5 ms, to keep a sound card's pace. The stream SDL's PulseAudio driver opens holds a single
+// buffer, and one of 256 frames ran dry now and then (2-3 signals in 100 had a gap inside); it
+// gets 512 frames, 10.7 ms. A driver that cannot go so low gives its own minimum.
 constexpr int wanted_rate = 48000;
 constexpr Uint16 buffer_frames = 256;
 constexpr Uint16 disk_buffer_frames = 240;
+constexpr Uint16 pulse_buffer_frames = 512;
 
 Uint16 buffer_frames_for(const char* driver) {
-    return driver != nullptr && std::string_view(driver) == "disk" ? disk_buffer_frames : buffer_frames;
+    const std::string_view name = driver != nullptr ? driver : "";
+    if (name == "disk") return disk_buffer_frames;
+    if (name == "pulseaudio") return pulse_buffer_frames;
+    return buffer_frames;
 }
 
 // A tone for host time t sounds at sample t * rate + offset. The offset is set whenever a tone
