@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/tone_renderer.h"
+#include "host/window/abandonable_thread.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -56,6 +57,11 @@ constexpr double lead_lost = 0.25;
 Uint16 opening_frames_for(const char* driver) {
     return driver != nullptr && std::string_view(driver) == "pipewire" ? buffer_frames : 0;
 }
+
+// How long the program waits at exit for the keeper to close the device. Closing takes
+// milliseconds; a sound library hanging inside it (PipeWire's once spun a thread there for good)
+// is left to itself, so that the program still ends and gives the keyboard's lock states back.
+constexpr std::chrono::milliseconds close_limit{2000};
 
 // The sound libraries under SDL (ALSA above all) print their own lines on stderr when there is
 // no device; the player gets one warning of ours instead, so they are muted while the device
@@ -114,8 +120,10 @@ struct SdlAudio::Impl {
     std::int64_t opening_frames = 0;
     std::uint64_t opens = 0;
 
-    SDL_AudioDeviceID device = 0;  // the keeper's (and the destructor's once the keeper is gone)
-    std::thread keeper;
+    SDL_AudioDeviceID device = 0;  // the keeper's
+    std::optional<AbandonableThread> keeper;
+    bool shut_down = false;  // the destructor's thread only
+    bool closed = true;      // the device and SDL's audio are gone, or were never there
 
     double now() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start).count();
@@ -165,9 +173,9 @@ struct SdlAudio::Impl {
         return true;
     }
 
-    // The keeper: opens the device when tones wait for it, closes it when asked to rest.
-    // SDL_CloseAudioDevice waits for the audio thread, which takes the lock: it is called
-    // without it.
+    // The keeper: opens the device when tones wait for it, closes it when asked to rest and when
+    // the program ends. SDL_CloseAudioDevice waits for the audio thread, which takes the lock: it
+    // is called without it.
     void keep_device() {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -175,7 +183,12 @@ struct SdlAudio::Impl {
                 return quitting || (state == Device::closed && usable && (open_wanted || !commands.empty())) ||
                        (state == Device::open && close_wanted);
             });
-            if (quitting) return;
+            if (quitting) {
+                lock.unlock();
+                if (device != 0) SDL_CloseAudioDevice(device);
+                device = 0;
+                return;
+            }
             if (state == Device::closed) {
                 state = Device::opening;
                 open_wanted = false;
@@ -244,7 +257,7 @@ struct SdlAudio::Impl {
 };
 
 SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start, double rest_after)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_(std::make_shared<Impl>()) {
     impl_->clock_start = clock_start;
     impl_->rest_after = rest_after;
     bool initialised = false;
@@ -266,19 +279,30 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start, double res
     want.userdata = impl_.get();
     impl_->usable = true;
     impl_->open_wanted = true;
-    impl_->keeper = std::thread([impl = impl_.get()] { impl->keep_device(); });
+    // The keeper shares the device's state: should it hang in the sound library and be left to
+    // itself at exit, what it (and SDL's audio thread) uses stays alive.
+    impl_->keeper.emplace([impl = impl_] { impl->keep_device(); });
 }
 
-SdlAudio::~SdlAudio() {
-    if (!impl_->keeper.joinable()) return;
+SdlAudio::~SdlAudio() { shut_down(); }
+
+bool SdlAudio::shut_down() {
+    if (!impl_->keeper || impl_->shut_down) return impl_->closed;
+    impl_->shut_down = true;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->quitting = true;
     }
     impl_->keeper_wake.notify_one();
-    impl_->keeper.join();
-    if (impl_->device != 0) SDL_CloseAudioDevice(impl_->device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    impl_->closed = impl_->keeper->finish(close_limit);
+    if (impl_->closed) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        // SDL would wait for the stuck device again: its audio is left as it is, and the end of
+        // the process takes it down.
+        std::cerr << program_message("the sound device did not close; leaving it") << std::endl;
+    }
+    return impl_->closed;
 }
 
 void SdlAudio::tone(int hz, double start, double end) {

@@ -31,12 +31,17 @@ public:
     // queued has sounded and the speaker has been silent for the rest time since.
     void rest_when_quiet(double now);
 
+    // Closes the device and ends SDL's audio (the destructor does it otherwise). False if the sound
+    // library hung and was left running: SDL's audio must then not be ended (SDL_Quit would wait
+    // for it again). Waits two seconds at most.
+    bool shut_down();
+
     // For measurements: how many times the device has been opened.
     std::uint64_t device_opens() const;
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;  // shared with the thread that opens and closes the device
 };
 
 }  // namespace kav

@@ -265,6 +265,7 @@ SdlHost::~SdlHost() {
     // A run that took over the keyboard and ended without giving it back leaves it as it was found.
     if (impl_->locks_set && *impl_->locks_set != impl_->locks_at_start) set_locks(impl_->locks_at_start);
     last_resort::disarm();
+    const bool sound_ended = !impl_->audio || impl_->audio->shut_down();
     impl_->audio.reset();
     impl_->x11.reset();
     if (x11_errors::connection_lost()) {
@@ -275,7 +276,12 @@ SdlHost::~SdlHost() {
         return;
     }
     impl_.reset();  // the window goes before SDL itself
-    SDL_Quit();
+    if (sound_ended) {
+        SDL_Quit();
+    } else {
+        // A sound library that hung closing the device is left running: SDL_Quit would wait for it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 }
 
 void SdlHost::attach(HostInput& input, const Display& display) {
