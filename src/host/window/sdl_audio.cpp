@@ -25,19 +25,13 @@ namespace {
 // the next callback renders. A power of two, as PipeWire's graph runs in such quanta
 // (a buffer of 240 frames left it short by half a quantum every few cycles: 2.7 ms gaps). SDL's
 // disk driver (the benchmarks') paces itself in whole milliseconds, so it is given 240 frames,
-// 5 ms, to keep a sound card's pace. The stream SDL's PulseAudio driver opens holds a single
-// buffer, and one of 256 frames ran dry now and then (2-3 signals in 100 had a gap inside); it
-// gets 512 frames, 10.7 ms. A driver that cannot go so low gives its own minimum.
+// 5 ms, to keep a sound card's pace. A driver that cannot go so low gives its own minimum.
 constexpr int wanted_rate = 48000;
 constexpr Uint16 buffer_frames = 256;
 constexpr Uint16 disk_buffer_frames = 240;
-constexpr Uint16 pulse_buffer_frames = 512;
 
 Uint16 buffer_frames_for(const char* driver) {
-    const std::string_view name = driver != nullptr ? driver : "";
-    if (name == "disk") return disk_buffer_frames;
-    if (name == "pulseaudio") return pulse_buffer_frames;
-    return buffer_frames;
+    return driver != nullptr && std::string_view(driver) == "disk" ? disk_buffer_frames : buffer_frames;
 }
 
 // A tone for host time t sounds at sample t * rate + offset. The offset is set whenever a tone
@@ -48,13 +42,15 @@ Uint16 buffer_frames_for(const char* driver) {
 // goes on the offset stays put, so that no gap opens inside a melody; only a device whose clock
 // is lost altogether (a stall, a suspended machine) gets a new one at once.
 constexpr double lead_lost = 0.25;
-// SDL's PipeWire driver now and then drops the first buffer a stream just opened renders (3
-// signals in 300 after rests lost their first 5.3 ms, and began with a click), so there the
-// first tone after the device opens begins one buffer later: what may be lost is silence.
-// Neither its PulseAudio driver (also on PipeWire's PulseAudio service) nor its disk driver
-// loses anything, and they start at once.
+// A stream just opened is fragile under both sound servers. SDL's PipeWire driver now and then
+// drops the first buffer it renders (3 signals in 300 after rests lost their first 5.3 ms, and
+// began with a click); the stream SDL's PulseAudio driver opens holds a single buffer and ran
+// dry inside the first signal now and then (16-24 in 1,000 had a gap of up to 7 ms). So there
+// the first tone after the device opens begins one buffer later: what may be lost is silence,
+// and the stream has a buffer in hand. The disk driver loses nothing and starts at once.
 Uint16 opening_frames_for(const char* driver) {
-    return driver != nullptr && std::string_view(driver) == "pipewire" ? buffer_frames : 0;
+    const std::string_view name = driver != nullptr ? driver : "";
+    return name == "pipewire" || name == "pulseaudio" ? buffer_frames : 0;
 }
 
 // How long the program waits at exit for the keeper to close the device. Closing takes
