@@ -78,7 +78,11 @@ ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* o
                                    ScreenArea changed) const {
     if (changed.empty()) return {};
     const auto [top, bottom] = reaching(rows_, changed.y, changed.y + changed.height);
-    const auto [left, right] = reaching(columns_, changed.x, changed.x + changed.width);
+    // Plain variables, not a structured binding: the lambda below uses them, which not every
+    // compiler the project is built with allows for a binding.
+    const std::pair<int, int> across = reaching(columns_, changed.x, changed.x + changed.width);
+    const int left = across.first;
+    const int right = across.second;
     if (top >= bottom || left >= right) return {};
     const auto span = static_cast<std::size_t>(right - left);
     struct ScaledRow {
