@@ -79,8 +79,14 @@ elif command -v sudo > /dev/null; then
 else
   fail "installing ${missing[*]} needs root, and sudo is not installed: run this as root, or install them with $by_hand and run it again"
 fi
+# apt-get by the path found here: sudo runs commands on a PATH of its own (secure_path), which
+# need not be the one this script was started with. The command comes first, its options after
+# it, as every apt-get (and every stand-in for one) reads them.
+apt_path=$(command -v apt-get) || fail "apt-get not found: this script installs Debian packages (Debian 12); install ${missing[*]} by hand"
 apt_get() {
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600 "$@"
+  local command=$1
+  shift
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$apt_path" "$command" -q -o DPkg::Lock::Timeout=600 "$@"
 }
 if [ "${#as_root[@]}" -gt 0 ]; then
   advice="if you may not use sudo, run this as root or install them with $by_hand"

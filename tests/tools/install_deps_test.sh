@@ -52,14 +52,16 @@ FAKE
 cat > "$work/fakes/apt-get" <<'FAKE'
 #!/bin/sh
 printf '%s\n' "apt-get uid=${FAKE_UID:-0} $*" >> "$STATE/log"
-verb=
+# The command must come first, as a plain stand-in reads it.
+verb=$1
+[ "$verb" = "$(cat "$STATE/fail" 2>/dev/null)" ] && exit 100
+shift
 for argument; do
   case "$argument" in
     -o) skip=yes; continue ;;
     -*) ;;
     *) if [ -n "${skip:-}" ]; then skip=; continue; fi
-       if [ -z "$verb" ]; then verb=$argument; [ "$verb" = "$(cat "$STATE/fail" 2>/dev/null)" ] && exit 100
-       elif [ "$verb" = install ] && [ ! -e "$STATE/forget" ]; then echo "$argument" >> "$STATE/installed"; fi ;;
+       if [ "$verb" = install ] && [ ! -e "$STATE/forget" ]; then echo "$argument" >> "$STATE/installed"; fi ;;
   esac
   skip=
 done
@@ -72,7 +74,8 @@ FAKE
 cat > "$work/sudo/sudo" <<'FAKE'
 #!/bin/sh
 printf '%s\n' "sudo $*" >> "$STATE/log"
-FAKE_UID=0 exec "$@"
+# As the real one, it runs the command on a PATH of its own (secure_path), not the caller's.
+FAKE_UID=0 PATH="${SECURE_PATH:?}" exec "$@"
 FAKE
 chmod +x "$work/fakes/"* "$work/sudo/sudo"
 
@@ -96,7 +99,8 @@ run() {
   shift 2
   local path="$work/fakes:$work/tools"
   if [ "$with_sudo" = sudo ]; then path="$work/sudo:$path"; fi
-  output=$(PATH="$path" FAKE_UID=$uid "$bash" "$script" "$@" 2>&1)
+  # sudo's own PATH has the real tools but not the stand-ins.
+  output=$(SECURE_PATH="$work/tools" PATH="$path" FAKE_UID=$uid "$bash" "$script" "$@" 2>&1)
   status=$?
 }
 expect() {
@@ -110,7 +114,7 @@ expect() {
 calls() { grep -c "^$1" "$STATE/log"; }
 # The names of the one install call, sorted.
 installed_names() {
-  sed -n 's/^apt-get uid=[0-9]* .* install -y --no-install-recommends //p' "$STATE/log" | tr ' ' '\n' | sort | tr '\n' ' '
+  sed -n 's/^apt-get uid=[0-9]* install .*--no-install-recommends //p' "$STATE/log" | tr ' ' '\n' | sort | tr '\n' ' '
 }
 sorted() { printf '%s\n' "$@" | sort | tr '\n' ' '; }
 
@@ -121,7 +125,7 @@ web=(emscripten chromium nodejs npm brotli python3)
 prepare "nothing installed" ""
 run 0 sudo
 expect '[ $status -eq 0 ]' "status 0"
-expect '[ $(calls "apt-get uid=0 -q -o DPkg::Lock::Timeout=600 update") -eq 1 ]' "one apt-get update"
+expect '[ $(calls "apt-get uid=0 update") -eq 1 ]' "one apt-get update"
 expect '[ $(calls "apt-get .* install") -eq 1 ]' "one apt-get install"
 expect '[ "$(installed_names)" = "$(sorted "${game[@]}")" ]' "installs exactly the game's packages"
 expect '[ "$(sed -n 1p "$STATE/log" | cut -c1-10)" = dpkg-query ] && grep -q "update" <(sed -n 2p "$STATE/log")' "the query first, then the update"
@@ -154,7 +158,7 @@ expect '[ -z "$output" ]' "says nothing"
 prepare "not root" "$(printf '%s\n' "${game[@]:1}")"
 run 1000 sudo
 expect '[ $status -eq 0 ]' "status 0"
-expect '[ $(calls "sudo env DEBIAN_FRONTEND=noninteractive apt-get") -eq 2 ] && [ $(calls "apt-get uid=0") -eq 2 ]' "update and install through sudo"
+expect '[ $(calls "sudo env DEBIAN_FRONTEND=noninteractive [^ ]*/apt-get") -eq 2 ] && [ $(calls "apt-get uid=0") -eq 2 ]' "update and install through sudo"
 expect '[ "$(installed_names)" = "build-essential " ]' "installs the missing one"
 
 # Not root and no sudo: no apt call, one line that says to run as root or with su -c.
