@@ -22,12 +22,16 @@
 #include <utility>
 #include <vector>
 
+#include "sound_runs.h"
 #include "host/window/sdl_audio.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/speaker.h"
 
 namespace {
+
+using kav::bench::SoundRun;
+using kav::bench::sound_runs;
 
 using namespace kav;
 using SteadyClock = std::chrono::steady_clock;
@@ -83,23 +87,6 @@ private:
     SdlAudio audio_;
 };
 
-struct Run {
-    std::size_t start, end;  // samples
-};
-
-// Runs of sound between runs of exact silence (a square wave never passes through 0).
-std::vector<Run> runs(const std::vector<std::int16_t>& s) {
-    std::vector<Run> found;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == 0) ++i;
-        const std::size_t start = i;
-        while (i < s.size() && s[i] != 0) ++i;
-        if (i > start) found.push_back({start, i});
-    }
-    return found;
-}
-
 double ms(double samples) { return samples * 1000.0 / rate; }
 
 std::vector<std::int16_t> read_samples(const char* path) {
@@ -139,12 +126,12 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reader has everything
 
     const std::vector<std::int16_t> s = read_samples(argv[1]);
-    const std::vector<Run> found = runs(s);
+    const std::vector<SoundRun> found = sound_runs(s);
     // Runs belong to the signal they lie in: a gap inside a signal is far shorter than the rest
     // between two, which the device renders as silence before it closes.
     const std::size_t join = static_cast<std::size_t>(std::min(0.03, rest / 2) * rate);
-    std::vector<std::vector<Run>> heard;
-    for (const Run& run : found) {
+    std::vector<std::vector<SoundRun>> heard;
+    for (const SoundRun& run : found) {
         if (heard.empty() || run.start > heard.back().back().end + join) heard.emplace_back();
         heard.back().push_back(run);
     }
@@ -153,16 +140,16 @@ int main(int argc, char** argv) {
     const std::size_t n = std::min(heard.size(), static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t kind = i % signals.size();
-        const std::vector<Run>& parts = heard[i];
+        const std::vector<SoundRun>& parts = heard[i];
         double sounded = 0;
-        for (const Run& r : parts) sounded += static_cast<double>(r.end - r.start);
+        for (const SoundRun& r : parts) sounded += static_cast<double>(r.end - r.start);
         const double missing = signal_samples(signals[kind]) - sounded;
         for (std::size_t k = 1; k < parts.size(); ++k) {
             longest_gap = std::max(longest_gap, ms(static_cast<double>(parts[k].start - parts[k - 1].end)));
         }
         if (std::getenv("SIGNAL_RESTS_DEBUG") != nullptr && (parts.size() > 1 || missing > 0.0005 * rate)) {
             std::printf("signal %zu (%s):", i, signals[kind].name);
-            for (const Run& r : parts) {
+            for (const SoundRun& r : parts) {
                 std::printf(" [%.2f ms from the start: %.2f ms]", ms(static_cast<double>(r.start - parts[0].start)),
                             ms(static_cast<double>(r.end - r.start)));
             }

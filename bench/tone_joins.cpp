@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sound_runs.h"
 #include "host/tone_renderer.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_host.h"
@@ -31,6 +32,9 @@
 #include "platform/pc.h"
 
 namespace {
+
+using kav::bench::SoundRun;
+using kav::bench::sound_runs;
 
 using namespace kav;
 
@@ -44,23 +48,6 @@ constexpr std::array<std::pair<int, float>, 3> falling_signal{{{160, 0.8F}, {80,
 int rests_wanted() {
     const char* text = std::getenv("TONE_JOINS_RESTS");
     return text != nullptr ? std::max(0, std::atoi(text)) : 0;
-}
-
-struct Region {
-    std::size_t start, end;  // samples
-};
-
-// Runs of sound between runs of exact silence.
-std::vector<Region> regions(const std::vector<std::int16_t>& s) {
-    std::vector<Region> found;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == 0) ++i;
-        const std::size_t start = i;
-        while (i < s.size() && s[i] != 0) ++i;
-        if (i > start) found.push_back({start, i});
-    }
-    return found;
 }
 
 double ms(double samples) { return samples * 1000.0 / rate; }
@@ -123,7 +110,7 @@ int main(int argc, char** argv) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> s(bytes.size() / 2);
     std::memcpy(s.data(), bytes.data(), s.size() * 2);
-    const std::vector<Region> found = regions(s);
+    const std::vector<SoundRun> found = sound_runs(s);
     if (found.empty()) {
         std::printf("no sound in %s\n", argv[1]);
         return 1;
