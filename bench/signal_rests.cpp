@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "sound_runs.h"
-#include "host/window/sdl_audio.h"
+#include "host/speaker/sdl_speaker.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/speaker.h"

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "sound_runs.h"
-#include "host/tone_renderer.h"
-#include "host/window/sdl_audio.h"
+#include "host/speaker/tone_renderer.h"
+#include "host/speaker/sdl_speaker.h"
 #include "host/window/sdl_host.h"
 #include "platform/clock.h"
 #include "platform/errors.h"

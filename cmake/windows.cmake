@@ -11,11 +11,11 @@ add_link_options(-static)
 
 # The build's own tools run on the build machine: tools/build-windows.sh compiles them there
 # and names their folder.
-set(KAVORIMENTAS_HOST_TOOLS "" CACHE PATH "Folder of make_picture and make_icon built for the build machine")
+set(KAVORIMENTAS_HOST_TOOLS "" CACHE PATH "Folder of make_picture and draw_icon built for the build machine")
 if(NOT KAVORIMENTAS_HOST_TOOLS)
   message(FATAL_ERROR "A Windows build needs KAVORIMENTAS_HOST_TOOLS: use tools/build-windows.sh")
 endif()
-foreach(tool make_picture make_icon make_ico)
+foreach(tool make_picture draw_icon pack_ico)
   add_executable(${tool} IMPORTED)
   set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${KAVORIMENTAS_HOST_TOOLS}/${tool})
 endforeach()

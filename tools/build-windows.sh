@@ -26,8 +26,8 @@ build_tool() {
   fi
 }
 build_tool make_picture
-build_tool make_icon $(pkg-config --cflags --libs libpng)
-build_tool make_ico
+build_tool draw_icon $(pkg-config --cflags --libs libpng)
+build_tool pack_ico
 
 deps=$(JOBS=$jobs bash tools/windows-deps.sh)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \

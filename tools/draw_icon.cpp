@@ -7,8 +7,8 @@
 //   colour A R G B       attribute A shows the colour R G B, each 0-63 as on the screen
 //   box X0 Y0 X1 Y1 A    the rectangle from (X0,Y0) to (X1,Y1), filled with A
 //   disc X Y R A         the disc of radius R around (X,Y), filled with A
-// Usage: make_icon SOURCE.txt OUTPUT.png PIXELS [maskable]
-//        make_icon SOURCE.txt OUTPUT.svg
+// Usage: draw_icon SOURCE.txt OUTPUT.png PIXELS [maskable]
+//        draw_icon SOURCE.txt OUTPUT.svg
 // "maskable" makes the icon a launcher may cut to any shape: the picture in the middle, inside
 // the circle every such shape keeps (radius 40 % of the square), on black all over.
 
@@ -64,7 +64,7 @@ int attribute_of(const std::string& word) {
 }
 
 bool fail(const std::string& where, const std::string& what) {
-    std::cerr << "make_icon: " << where << ": " << what << "\n";
+    std::cerr << "draw_icon: " << where << ": " << what << "\n";
     return false;
 }
 
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     const bool svg = output.ends_with(".svg");
     const bool maskable = !svg && argc == 5 && std::string(argv[4]) == "maskable";
     if ((svg && argc != 3) || (!svg && argc != 4 && !maskable)) {
-        std::cerr << "usage: make_icon SOURCE.txt OUTPUT.png PIXELS [maskable]\n       make_icon SOURCE.txt OUTPUT.svg\n";
+        std::cerr << "usage: draw_icon SOURCE.txt OUTPUT.png PIXELS [maskable]\n       draw_icon SOURCE.txt OUTPUT.svg\n";
         return 2;
     }
     Icon icon;
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     if (svg) return write_svg(output, icon) ? 0 : 1;
     const int pixels = std::atoi(argv[3]);
     if (pixels < 1 || pixels > 1024) {
-        std::cerr << "make_icon: PIXELS must be 1 to 1024, not '" << argv[3] << "'\n";
+        std::cerr << "draw_icon: PIXELS must be 1 to 1024, not '" << argv[3] << "'\n";
         return 2;
     }
     return write_png(output, icon, pixels, maskable) ? 0 : 1;

@@ -1,6 +1,6 @@
 // Packs PNG pictures into one Windows icon file (.ico), each kept as PNG, which Windows reads
-// in icons since Vista: the program's icon in several sizes, drawn by make_icon.
-// Usage: make_ico OUTPUT.ico INPUT.png...   (each square, at most 256 pixels wide)
+// in icons since Vista: the program's icon in several sizes, drawn by draw_icon.
+// Usage: pack_ico OUTPUT.ico INPUT.png...   (each square, at most 256 pixels wide)
 
 #include <cstdint>
 #include <fstream>
@@ -51,13 +51,13 @@ void put32(std::string& out, std::uint32_t value) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: make_ico OUTPUT.ico INPUT.png...\n";
+        std::cerr << "usage: pack_ico OUTPUT.ico INPUT.png...\n";
         return 2;
     }
     std::vector<Picture> pictures(static_cast<std::size_t>(argc - 2));
     for (int i = 2; i < argc; ++i) {
         if (!read_png(argv[i], pictures[static_cast<std::size_t>(i - 2)])) {
-            std::cerr << "make_ico: " << argv[i] << " is not a PNG of at most 256x256 pixels\n";
+            std::cerr << "pack_ico: " << argv[i] << " is not a PNG of at most 256x256 pixels\n";
             return 1;
         }
     }
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     file << out;
     file.close();
     if (!file) {
-        std::cerr << "make_ico: cannot write " << argv[1] << "\n";
+        std::cerr << "pack_ico: cannot write " << argv[1] << "\n";
         return 1;
     }
     return 0;

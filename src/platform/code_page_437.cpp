@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 #include <array>
 #include <unordered_map>

@@ -1,5 +1,5 @@
 #pragma once
-// The lower door of the emulated PC: what a host (a window, a headless run, a browser) gives it.
+// The emulated PC's interface to its host: what a host (a window, a headless run, a browser) gives it.
 // The platform knows nothing of the machine it runs on beyond this interface.
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/due_handlers.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/retrace.h"

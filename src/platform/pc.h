@@ -1,5 +1,5 @@
 #pragma once
-// The emulated PC as the game sees it, and the game's only door to it: display, speaker, clock,
+// The emulated PC as the game sees it, and the game's only interface to it: display, speaker, clock,
 // random numbers, keyboard with hot keys, picture files.
 //
 // Every operation is one step of the program: the hot-key handlers made due by keys pressed

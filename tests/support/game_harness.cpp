@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/errors.h"
 #include "support/glyph_reading.h"
 #include "support/scripted_random.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/png_writer.h"
+#include "host/files/png_writer.h"
 #include "game/game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"

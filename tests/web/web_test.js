@@ -10,7 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const {readPng} = require('./png');
 const {servePage} = require('./page_server');
-const {launchChromium, openPage} = require('./browser');
+const {launchChromium, openPage} = require('./chromium');
 const {phoneChecks, offlineCheck} = require('./phone_test');
 
 const [pageDir, buildDir, workDir] = process.argv.slice(2);

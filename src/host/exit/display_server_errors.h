@@ -3,14 +3,15 @@
 // handler: a message and exit status 1) and when the connection to the server is lost (a
 // server that has gone, or another client that killed ours). These handlers only note the
 // failure, so that the host ends the program its normal way: keyboard given back, closing
-// notice, then one message and status 1.
+// notice, then one message and status 1. x11_errors.cpp is the X backend; Windows has no display
+// server that fails so (win32_display_server_errors.cpp).
 
 #include <SDL.h>
 
 #include <optional>
 #include <string>
 
-namespace kav::x11_errors {
+namespace kav::display_server {
 
 // Replaces Xlib's two handlers, for every connection of the program.
 void catch_failures();
@@ -26,4 +27,4 @@ std::optional<std::string> failure();
 // would wait for an answer from the server forever.
 bool connection_lost();
 
-}  // namespace kav::x11_errors
+}  // namespace kav::display_server

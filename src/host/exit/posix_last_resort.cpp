@@ -1,4 +1,4 @@
-#include "host/window/last_resort.h"
+#include "host/exit/last_resort.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -1,11 +1,11 @@
-#include "host/window/exit_signals.h"
+#include "host/exit/exit_requests.h"
 
 #include <signal.h>
 
 #include <array>
 #include <atomic>
 
-#include "host/window/last_resort.h"
+#include "host/exit/last_resort.h"
 
 namespace kav {
 

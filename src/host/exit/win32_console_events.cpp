@@ -1,4 +1,4 @@
-// The Win32 counterpart of exit_signals.cpp (same door, exit_signals.h): Ctrl+C, Ctrl+Break
+// The requests to end on Windows (exit_requests.h; posix_signals.cpp elsewhere): Ctrl+C, Ctrl+Break
 // and a closed console ask the program to end, and a crash gives the keyboard back before
 // Windows ends the program.
 //
@@ -13,8 +13,8 @@
 
 #include <atomic>
 
-#include "host/window/exit_signals.h"
-#include "host/window/last_resort.h"
+#include "host/exit/exit_requests.h"
+#include "host/exit/last_resort.h"
 
 namespace kav {
 

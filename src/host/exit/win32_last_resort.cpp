@@ -1,4 +1,4 @@
-// The Win32 counterpart of last_resort.cpp (same door, last_resort.h): giving the lock states
+// The last resort on Windows (last_resort.h; posix_last_resort.cpp elsewhere): giving the lock states
 // back from a console control handler or an unhandled-exception filter, where the program's
 // normal way out cannot be waited for. Those run on threads of their own, whose keyboard state
 // is not the window's, so they go by what the window last knew of the keyboard.
@@ -7,8 +7,8 @@
 
 #include <atomic>
 
-#include "host/window/last_resort.h"
-#include "host/window/win32/win32_keyboard.h"
+#include "host/exit/last_resort.h"
+#include "host/keyboard/win32_keyboard.h"
 
 namespace kav::last_resort {
 

@@ -1,4 +1,4 @@
-#include "host/window/x11_errors.h"
+#include "host/exit/display_server_errors.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -8,10 +8,10 @@
 #include <mutex>
 #include <vector>
 
-#include "host/window/last_resort.h"
+#include "host/exit/last_resort.h"
 #include "platform/errors.h"
 
-namespace kav::x11_errors {
+namespace kav::display_server {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::optional<std::string> failure() {
     return first_failure;
 }
 
-}  // namespace kav::x11_errors
+}  // namespace kav::display_server

@@ -1,9 +1,9 @@
-#include "host/fd_reader.h"
+#include "host/files/fd_reader.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "host/native_file.h"
+#include "host/files/native_file.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -1,8 +1,8 @@
-#include "host/fd_writer.h"
+#include "host/files/fd_writer.h"
 
 #include <cerrno>
 
-#include "host/native_file.h"
+#include "host/files/native_file.h"
 
 namespace kav {
 

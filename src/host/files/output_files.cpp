@@ -1,12 +1,12 @@
-#include "host/output_files.h"
+#include "host/files/output_files.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/errors.h"
 
-#include "host/native_file.h"
-#include "host/utf8_path.h"
+#include "host/files/native_file.h"
+#include "host/files/utf8_path.h"
 
 namespace kav {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The one door for the files a run writes: no output may be one of its inputs (an output that
+// The one check of the files a run writes: no output may be one of its inputs (an output that
 // is also the script would be emptied before the script is read; one that is a picture or a
 // font, before it is loaded) or another output (two outputs in one file garble both). Every
 // check of that is here, fed one list of the run's files.
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/native_file.h"
+#include "host/files/native_file.h"
 
 namespace kav {
 

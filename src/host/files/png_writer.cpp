@@ -1,4 +1,4 @@
-#include "host/png_writer.h"
+#include "host/files/png_writer.h"
 
 #include <png.h>
 
@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "host/native_file.h"
-#include "host/utf8_path.h"
+#include "host/files/native_file.h"
+#include "host/files/utf8_path.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -1,4 +1,4 @@
-#include "host/data_paths.h"
+#include "host/files/data_paths.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "host/window/screenshot_folder.h"
+#include "host/files/screenshot_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "host/printable.h"
+#include "host/files/printable.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav {
 

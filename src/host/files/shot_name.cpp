@@ -1,4 +1,4 @@
-#include "host/shot_name.h"
+#include "host/files/shot_name.h"
 
 namespace kav {
 

@@ -1,4 +1,4 @@
-// The Windows counterpart of data_paths.cpp (same door, data_paths.h). On Windows the pictures
+// The data paths on Windows (data_paths.h; posix_data_paths.cpp elsewhere). On Windows the pictures
 // are looked for in the program's own folder first (the portable zip, the installed game), then
 // in the user's %LOCALAPPDATA%\Kavorimentas, then in the folder the installer put the game in
 // (as it noted in the registry, HKEY_CURRENT_USER\Software\Kavorimentas, InstallDir). The fonts
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/data_paths.h"
+#include "host/files/data_paths.h"
 #include "platform/fonts.h"
 
 namespace kav {

@@ -1,4 +1,4 @@
-// The Windows counterpart of native_file.cpp (same door, native_file.h): the wide-character
+// Native files on Windows (native_file.h; posix_native_file.cpp elsewhere): the wide-character
 // calls, files opened with CreateFileW and handed to the C library as descriptors, and a file's
 // identity as its volume's serial number and the file's index on it (the C library's stat has
 // no inode numbers there). A handle is never inherited, as close-on-exec has it on Linux.
@@ -11,7 +11,7 @@
 #include <climits>
 #include <string>
 
-#include "host/native_file.h"
+#include "host/files/native_file.h"
 
 namespace kav {
 

@@ -1,4 +1,4 @@
-// The Win32 counterpart of screenshot_folder.cpp (same door, screenshot_folder.h): the
+// The screen shots' folder on Windows (screenshot_folder.h): the
 // window's screen shots go into the user's Pictures folder as Windows names it (the known
 // folder, wherever the user has moved it), else the current folder.
 
@@ -6,7 +6,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include "host/window/screenshot_folder.h"
+#include "host/files/screenshot_folder.h"
 
 namespace kav {
 

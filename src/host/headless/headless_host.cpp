@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "host/png_writer.h"
+#include "host/files/png_writer.h"
 #include "host/headless/script.h"
-#include "host/headless/wav_recorder.h"
-#include "host/utf8_path.h"
+#include "host/speaker/wav_speaker.h"
+#include "host/files/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/retrace.h"

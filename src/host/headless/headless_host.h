@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/driven_host.h"
-#include "host/output_files.h"
+#include "host/files/output_files.h"
 
 namespace kav {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/printable.h"
+#include "host/files/printable.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -1,24 +1,25 @@
 #pragma once
-// The keyboard's lock states through the X server's keyboard extension (XKB). SDL learns them
-// only from key events, so at start, and to set them at the end, the host asks X directly.
+// The keyboard's lock states as the desktop keeps them: through the X server's keyboard
+// extension (XKB, x11_locks.cpp), or through Win32 (win32_locks.cpp). SDL learns them only from
+// key events, so at start, and to set them at the end, the window asks the desktop directly.
 
 #include <memory>
 #include <optional>
 
-#include "host/window/last_resort.h"
+#include "host/exit/last_resort.h"
 #include "platform/host.h"
 
 namespace kav {
 
-class X11Locks {
+class KeyboardLocks {
 public:
     // Opens its own connection to `display_name` (null: $DISPLAY); nullptr if there is no X
-    // server or it lacks XKB.
-    static std::unique_ptr<X11Locks> open(const char* display_name = nullptr);
-    ~X11Locks();
+    // server or it lacks XKB. Windows needs no connection.
+    static std::unique_ptr<KeyboardLocks> open(const char* display_name = nullptr);
+    ~KeyboardLocks();
 
     LockState read();
-    // The connection, an Xlib ::Display*.
+    // The connection, an Xlib ::Display* (null on Windows).
     void* connection() const;
     // Caps and Num Lock are set as locked modifiers; Scroll Lock has no modifier and is left alone.
     void write(LockState locks);
@@ -28,7 +29,7 @@ public:
     RawRequests raw_write(LockState locks);
 
 private:
-    X11Locks() = default;
+    KeyboardLocks() = default;
     struct State;
     std::unique_ptr<State> state_;
 };

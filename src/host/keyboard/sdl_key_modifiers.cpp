@@ -1,4 +1,4 @@
-#include "host/window/x11_key_modifiers.h"
+#include "host/keyboard/sdl_key_modifiers.h"
 
 namespace kav {
 

@@ -1,10 +1,10 @@
-#include "host/window/sdl_keyboard.h"
+#include "host/keyboard/sdl_keyboard.h"
 
 #include <string>
 #include <utility>
 
-#include "host/window/sdl_keys.h"
-#include "platform/cp437.h"
+#include "host/keyboard/sdl_keys.h"
+#include "platform/code_page_437.h"
 
 namespace kav {
 

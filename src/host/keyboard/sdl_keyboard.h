@@ -27,7 +27,7 @@ public:
     // A key press and a text input. Before any other event (a key press included) the host
     // calls other_event(), and after the queue's last event flush(): a key still waiting for
     // its text then gets none, and goes out with the layout's character.
-    // `mod`: the Shift, Ctrl and Alt state of this key's own event (x11_key_modifiers.h).
+    // `mod`: the Shift, Ctrl and Alt state of this key's own event (stamped_key_modifiers.h).
     void key_down(const SDL_KeyboardEvent& event, Uint16 mod);
     void text_input(const char* utf8);
     void other_event();

@@ -1,4 +1,4 @@
-#include "host/window/sdl_keys.h"
+#include "host/keyboard/sdl_keys.h"
 
 #include <array>
 

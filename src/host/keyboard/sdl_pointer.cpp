@@ -1,4 +1,4 @@
-#include "host/window/sdl_pointer.h"
+#include "host/keyboard/sdl_pointer.h"
 
 namespace kav {
 

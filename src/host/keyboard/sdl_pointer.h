@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "host/screen_layout.h"
+#include "host/screen/screen_layout.h"
 
 namespace kav {
 

@@ -1,11 +1,11 @@
-// The Win32 counterpart of x11_key_modifiers.cpp (same door, x11_key_modifiers.h). SDL reads
+// The stamped key modifiers on Windows (stamped_key_modifiers.h). SDL reads
 // Windows' key messages one at a time, as they come, so its modifier state is that of the key
 // it has just read: no event carries a stamp of its own to prefer.
 
-#include "host/window/x11_key_modifiers.h"
+#include "host/keyboard/stamped_key_modifiers.h"
 
 namespace kav {
 
-std::optional<Uint16> x11_key_modifiers(const SDL_SysWMmsg&) { return std::nullopt; }
+std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg&) { return std::nullopt; }
 
 }  // namespace kav

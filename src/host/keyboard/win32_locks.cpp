@@ -1,4 +1,4 @@
-// The Win32 counterpart of x11_locks.cpp, behind the same door (x11_locks.h): the keyboard's
+// The keyboard's lock states on Windows (keyboard_locks.h; x11_locks.cpp under X): the keyboard's
 // lock states read with GetKeyState and switched by pressing the lock key (SendInput), as
 // Windows has no other way to set them for the whole desktop.
 //
@@ -11,8 +11,8 @@
 
 #include <atomic>
 
-#include "host/window/win32/win32_keyboard.h"
-#include "host/window/x11_locks.h"
+#include "host/keyboard/win32_keyboard.h"
+#include "host/keyboard/keyboard_locks.h"
 
 namespace kav {
 
@@ -85,30 +85,30 @@ void press_lock_key(unsigned short virtual_key, bool counted) {
 
 }  // namespace win32_keyboard
 
-struct X11Locks::State {};
+struct KeyboardLocks::State {};
 
-std::unique_ptr<X11Locks> X11Locks::open(const char*) {
+std::unique_ptr<KeyboardLocks> KeyboardLocks::open(const char*) {
     static bool filter_installed = false;
     if (!filter_installed) {
         SDL_GetEventFilter(&previous_filter, &previous_userdata);
         SDL_SetEventFilter(drop_sent_lock_keys, nullptr);
         filter_installed = true;
     }
-    std::unique_ptr<X11Locks> locks(new X11Locks());
+    std::unique_ptr<KeyboardLocks> locks(new KeyboardLocks());
     locks->state_ = std::make_unique<State>();
     return locks;
 }
 
-X11Locks::~X11Locks() = default;
+KeyboardLocks::~KeyboardLocks() = default;
 
-LockState X11Locks::read() { return win32_keyboard::read_locks(); }
+LockState KeyboardLocks::read() { return win32_keyboard::read_locks(); }
 
-void* X11Locks::connection() const { return nullptr; }
+void* KeyboardLocks::connection() const { return nullptr; }
 
 // Against what the window last knew, with its own presses counted at once: GetKeyState sees a
 // press only once the window has taken its events. Once the keyboard has been given back from
 // a handler (win32_last_resort.cpp), another press would undo that.
-void X11Locks::write(LockState locks) {
+void KeyboardLocks::write(LockState locks) {
     if (win32_keyboard::given_back()) return;
     const LockState now = win32_keyboard::last_known_locks();
     if (now.caps != locks.caps) win32_keyboard::press_lock_key(VK_CAPITAL, true);
@@ -117,7 +117,7 @@ void X11Locks::write(LockState locks) {
 
 // The lock states to give back, for last_resort (win32_last_resort.cpp): Caps in the first
 // byte, Num in the second.
-RawRequests X11Locks::raw_write(LockState locks) {
+RawRequests KeyboardLocks::raw_write(LockState locks) {
     RawRequests requests;
     requests.bytes[0] = locks.caps ? 1 : 0;
     requests.bytes[1] = locks.num ? 1 : 0;

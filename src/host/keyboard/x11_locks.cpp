@@ -1,4 +1,4 @@
-#include "host/window/x11_locks.h"
+#include "host/keyboard/keyboard_locks.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -10,18 +10,18 @@
 
 namespace kav {
 
-struct X11Locks::State {
+struct KeyboardLocks::State {
     ::Display* display = nullptr;
     unsigned int num_mask = 0;
     int xkb_opcode = 0;
     Atom scroll_indicator = None;
 };
 
-std::unique_ptr<X11Locks> X11Locks::open(const char* display_name) {
+std::unique_ptr<KeyboardLocks> KeyboardLocks::open(const char* display_name) {
     int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
     ::Display* display = XkbOpenDisplay(display_name, nullptr, nullptr, &major, &minor, &reason);
     if (display == nullptr) return nullptr;
-    std::unique_ptr<X11Locks> locks(new X11Locks);
+    std::unique_ptr<KeyboardLocks> locks(new KeyboardLocks);
     locks->state_ = std::make_unique<State>();
     locks->state_->display = display;
     // Num Lock is whichever modifier the keymap binds it to (usually Mod2).
@@ -32,13 +32,13 @@ std::unique_ptr<X11Locks> X11Locks::open(const char* display_name) {
     return locks;
 }
 
-X11Locks::~X11Locks() {
+KeyboardLocks::~KeyboardLocks() {
     if (state_ && state_->display != nullptr) XCloseDisplay(state_->display);
 }
 
-void* X11Locks::connection() const { return state_->display; }
+void* KeyboardLocks::connection() const { return state_->display; }
 
-LockState X11Locks::read() {
+LockState KeyboardLocks::read() {
     LockState locks;
     XkbStateRec xkb{};
     if (XkbGetState(state_->display, XkbUseCoreKbd, &xkb) == Success) {
@@ -53,7 +53,7 @@ LockState X11Locks::read() {
     return locks;
 }
 
-void X11Locks::write(LockState locks) {
+void KeyboardLocks::write(LockState locks) {
     const unsigned int affect = LockMask | state_->num_mask;
     const unsigned int values = (locks.caps ? LockMask : 0u) | (locks.num ? state_->num_mask : 0u);
     XkbLockModifiers(state_->display, XkbUseCoreKbd, affect, values);
@@ -67,7 +67,7 @@ namespace kav {
 // The two requests in the connection's own byte order, which is this machine's: XKB's
 // LatchLockState as XkbLockModifiers makes it, then GetInputFocus, whose reply tells that
 // the first has been carried out.
-RawRequests X11Locks::raw_write(LockState locks) {
+RawRequests KeyboardLocks::raw_write(LockState locks) {
     XSync(state_->display, False);  // nothing of Xlib's own left to go out before them
     xkbLatchLockStateReq lock{};
     lock.reqType = static_cast<CARD8>(state_->xkb_opcode);

@@ -1,4 +1,4 @@
-#include "host/console.h"
+#include "host/log/console.h"
 
 // On Linux a program started from the desktop's menu has its messages in the desktop's log,
 // and the terminal takes UTF-8 as it is: nothing to do.

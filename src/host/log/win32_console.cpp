@@ -1,4 +1,4 @@
-// The Windows counterpart of console.cpp (same door, console.h). The program is a console
+// The program's console on Windows (console.h; posix_console.cpp elsewhere). The program is a console
 // program, so that a headless run in a command prompt has its output there and the prompt
 // waits for it. Started from Explorer or the Start menu it gets a console window of its own,
 // which is closed at once (the game has its window), and a failure to start is then shown in
@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "host/console.h"
+#include "host/log/console.h"
 
 namespace kav {
 

@@ -1,14 +1,9 @@
-#include "host/window/sdl_screen.h"
-
-#include <SDL_syswm.h>
-#ifdef SDL_VIDEO_DRIVER_X11  // an SDL without X11 (the Windows build) has no X server to ask
-#include <X11/Xlib.h>
-#endif
+#include "host/screen/sdl_screen.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "host/screen_layout.h"
+#include "host/screen/screen_layout.h"
+#include "host/screen/software_rendering.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 
@@ -27,42 +22,6 @@ void initial_size(int& width, int& height) {
     const int whole = std::max(1, std::min((usable.w * 9 / 10) / 640, (usable.h * 9 / 10) / 480));
     width = 640 * whole;
     height = 480 * whole;
-}
-
-// A renderer on OpenGL pays off only with a graphics card behind it. Without one, Mesa's software
-// rasterisers draw every frame with a pass per texture over the whole window on a pool of worker
-// threads, which costs several times what SDL's own software renderer into a shared-memory image
-// costs. An X server without any direct-rendering extension has no card for OpenGL to use.
-bool x_server_renders_directly(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-#ifdef SDL_VIDEO_DRIVER_X11
-    int opcode = 0, event = 0, error = 0;
-    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
-        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
-    }
-#endif
-    return false;
-}
-
-// Mesa's software rasterisers, named as OpenGL reports its renderer.
-bool software_opengl() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int gl_renderer = 0x1F01;
-    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (get_string == nullptr) return false;
-    const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
-    if (name == nullptr) return false;
-    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-        if (std::strstr(name, software) != nullptr) return true;
-    }
-    return false;
-}
-
-bool uses_opengl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0;
 }
 
 }  // namespace
@@ -104,7 +63,7 @@ void SdlScreen::open() {
 void SdlScreen::create_renderer() {
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr ||
                         SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr;
-    bool software = !chosen && !x_server_renders_directly(window_);
+    bool software = !chosen && !display_renders_directly(window_);
     if (!software) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (renderer_ != nullptr && !chosen && uses_opengl(renderer_) && software_opengl()) {

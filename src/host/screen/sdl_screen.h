@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/screen_layout.h"
-#include "host/window/sharp_scaler.h"
+#include "host/screen/screen_layout.h"
+#include "host/screen/sharp_scaler.h"
 #include "platform/display_changes.h"
 
 namespace kav {

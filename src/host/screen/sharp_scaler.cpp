@@ -1,4 +1,4 @@
-#include "host/window/sharp_scaler.h"
+#include "host/screen/sharp_scaler.h"
 
 #include <algorithm>
 #include <array>

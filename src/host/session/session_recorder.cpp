@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "version.h"
-#include "host/utf8_path.h"
+#include "host/files/utf8_path.h"
 #include "platform/errors.h"
 
 namespace kav {

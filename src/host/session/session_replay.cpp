@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "version.h"
-#include "host/printable.h"
+#include "host/files/printable.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -1,4 +1,4 @@
-#include "host/window/sdl_audio.h"
+#include "host/speaker/sdl_speaker.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/tone_renderer.h"
-#include "host/window/abandonable_thread.h"
+#include "host/speaker/tone_renderer.h"
+#include "host/speaker/abandonable_thread.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/tone_renderer.h"
+#include "host/speaker/tone_renderer.h"
 
 namespace kav {
 

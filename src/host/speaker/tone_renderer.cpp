@@ -1,4 +1,4 @@
-#include "host/tone_renderer.h"
+#include "host/speaker/tone_renderer.h"
 
 #include <algorithm>
 #include <cmath>

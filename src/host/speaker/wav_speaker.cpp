@@ -1,4 +1,4 @@
-#include "host/headless/wav_recorder.h"
+#include "host/speaker/wav_speaker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/tone_renderer.h"
-#include "host/headless/wav_writer.h"
+#include "host/speaker/tone_renderer.h"
+#include "host/speaker/wav_writer.h"
 
 namespace kav {
 

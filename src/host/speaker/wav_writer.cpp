@@ -1,11 +1,11 @@
-#include "host/headless/wav_writer.h"
+#include "host/speaker/wav_writer.h"
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "host/native_file.h"
-#include "host/utf8_path.h"
+#include "host/files/native_file.h"
+#include "host/files/utf8_path.h"
 #include "platform/errors.h"
 
 namespace kav {

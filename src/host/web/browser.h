@@ -1,5 +1,5 @@
 #pragma once
-// The page's side of the web host, written in JavaScript (browser.js): canvas, key events, Web
+// The page's side of the web host, written in JavaScript (page_library.js): canvas, key events, Web
 // Audio, the clock. Times are seconds on the run's clock (kav_now), which follows the page's
 // monotonic clock at full precision. The two waits suspend the program (Asyncify) and let the
 // browser run until they return.

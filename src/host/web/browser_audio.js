@@ -1,4 +1,4 @@
-// The web host's speaker (an emscripten JavaScript library beside browser.js): square waves in
+// The web host's speaker (an emscripten JavaScript library beside page_library.js): square waves in
 // Web Audio, scheduled on the audio clock, through the page's life. The sound is started by the
 // run's starting gesture; a context the browser suspends (a call, a locked phone) is resumed
 // on the next key, tap or return to the page; a hidden page is muted, its clock going on; and
@@ -20,7 +20,7 @@ var LibraryKavorimentasAudio = {
     resting: false,   // suspended by us after a silence, not by the browser
     resuming: false,  // asked to play again, not yet playing
     restTimer: 0,
-    hostNow: null,  // the run's clock, from browser.js
+    hostNow: null,  // the run's clock, from page_library.js
     sound: null,    // in the test mode: the tones as scheduled, for the test to read
 
     // Browsers let a page sound only after a gesture: this runs inside one.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/program_start.h"
-#include "host/tone_renderer.h"
+#include "host/speaker/tone_renderer.h"
 #include "host/web/browser.h"
 #include "host/web/web_host.h"
 #include "platform/errors.h"

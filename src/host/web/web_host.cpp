@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "host/screen_layout.h"
+#include "host/screen/screen_layout.h"
 #include "host/web/browser.h"
-#include "host/web/web_keys.h"
+#include "host/keyboard/browser_keys.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/retrace.h"

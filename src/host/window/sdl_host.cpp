@@ -13,18 +13,19 @@
 #include <thread>
 #include <utility>
 
-#include "host/window/exit_signals.h"
-#include "host/window/last_resort.h"
-#include "host/window/sdl_audio.h"
-#include "host/window/sdl_keyboard.h"
-#include "host/window/sdl_pointer.h"
-#include "host/window/sdl_screen.h"
-#include "host/window/screenshot_folder.h"
+#include "host/exit/exit_requests.h"
+#include "host/exit/last_resort.h"
+#include "host/speaker/sdl_speaker.h"
+#include "host/keyboard/sdl_keyboard.h"
+#include "host/keyboard/sdl_pointer.h"
+#include "host/screen/sdl_screen.h"
+#include "host/files/screenshot_folder.h"
 #include "host/window/window_screenshot.h"
-#include "host/window/x11_errors.h"
-#include "host/window/x11_key_modifiers.h"
-#include "host/window/x11_locks.h"
-#include "host/utf8_path.h"
+#include "host/exit/display_server_errors.h"
+#include "host/keyboard/sdl_key_modifiers.h"
+#include "host/keyboard/stamped_key_modifiers.h"
+#include "host/keyboard/keyboard_locks.h"
+#include "host/files/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/retrace.h"
@@ -68,9 +69,9 @@ struct SdlHost::Impl {
     const Display* display = nullptr;
     SdlScreen screen;
     std::optional<SdlAudio> audio;
-    std::unique_ptr<X11Locks> x11;
+    std::unique_ptr<KeyboardLocks> desktop_locks;
     // A connection of its own for giving the keyboard back from a signal handler.
-    std::unique_ptr<X11Locks> x11_last_resort;
+    std::unique_ptr<KeyboardLocks> locks_last_resort;
     bool window_kept_going = false;  // a lost connection no longer ends the program at once
     bool ending = false;             // a close request for a signal or X failure has been made
     SdlKeyboard keyboard{[this](const KeyEvent& key) { deliver(key); }};
@@ -92,7 +93,7 @@ struct SdlHost::Impl {
     // A signal to end, or a failure of the X server, ends the program as closing the window does.
     void notice_ways_out() {
         if (ending || input == nullptr) return;
-        const std::optional<std::string> failure = x11_errors::failure();
+        const std::optional<std::string> failure = display_server::failure();
         if (signals.end_requested() == 0 && !failure) return;
         ending = true;
         if (failure) std::cerr << *failure << std::endl;
@@ -102,11 +103,11 @@ struct SdlHost::Impl {
 
     // Once the window has been made and drawn into, a lost connection lets the program go on to
     // its normal end. While SDL is still making the window, the graphics driver does not
-    // survive that: a loss then ends the program on the spot (see x11_errors.h).
+    // survive that: a loss then ends the program on the spot (see display_server_errors.h).
     void keep_going_when_lost() {
-        if (window_kept_going || !x11) return;
+        if (window_kept_going || !desktop_locks) return;
         if (SDL_Window* window = SDL_GetWindowFromID(screen.window_id())) {
-            x11_errors::keep_going_when_lost(window);
+            display_server::keep_going_when_lost(window);
             window_kept_going = true;
         }
     }
@@ -142,7 +143,7 @@ struct SdlHost::Impl {
     void handle(const SDL_Event& event) {
         // The X event of a key press comes just before SDL's own event for it.
         if (event.type == SDL_SYSWMEVENT) {
-            if (event.syswm.msg != nullptr) x_key_modifiers = x11_key_modifiers(*event.syswm.msg);
+            if (event.syswm.msg != nullptr) x_key_modifiers = stamped_key_modifiers(*event.syswm.msg);
             return;
         }
         if (event.type == SDL_TEXTINPUT) {
@@ -171,8 +172,8 @@ struct SdlHost::Impl {
                     dirty = true;
                 }
                 // Lock keys pressed while another window had the keyboard are learnt here.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && x11) {
-                    keyboard.set_locks(x11->read());
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && desktop_locks) {
+                    keyboard.set_locks(desktop_locks->read());
                 }
                 break;
             default: break;
@@ -212,7 +213,7 @@ struct SdlHost::Impl {
     }
 
     void present() {
-        if (display == nullptr || x11_errors::connection_lost()) return;
+        if (display == nullptr || display_server::connection_lost()) return;
         screen.present(*display);
         sound();
         keep_going_when_lost();
@@ -232,7 +233,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     // SDL's own handlers for SIGINT and SIGTERM would take the place of ours.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Before SDL, which keeps the handlers it finds and puts them back when it quits.
-    x11_errors::catch_failures();
+    display_server::catch_failures();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) no_display(std::string("SDL: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver != nullptr ? driver : "none";
@@ -240,15 +241,15 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         no_display("SDL video driver '" + name + "'");
     }
-    if (name == "x11" || name == "windows") {  // Windows: the Win32 counterparts (window/win32/)
-        impl_->x11 = X11Locks::open();
-        impl_->x11_last_resort = X11Locks::open();
-        if (impl_->x11) x11_errors::keep_going_when_lost(impl_->x11->connection());
+    if (name == "x11" || name == "windows") {  // Windows: win32_locks.cpp
+        impl_->desktop_locks = KeyboardLocks::open();
+        impl_->locks_last_resort = KeyboardLocks::open();
+        if (impl_->desktop_locks) display_server::keep_going_when_lost(impl_->desktop_locks->connection());
     }
-    if (impl_->x11) impl_->keyboard.set_lock_source([x11 = impl_->x11.get()] { return x11->read(); });
+    if (impl_->desktop_locks) impl_->keyboard.set_lock_source([locks = impl_->desktop_locks.get()] { return locks->read(); });
     LockState locks;
-    if (impl_->x11) {
-        locks = impl_->x11->read();
+    if (impl_->desktop_locks) {
+        locks = impl_->desktop_locks->read();
     } else {
         const SDL_Keymod mod = SDL_GetModState();
         locks.caps = (mod & KMOD_CAPS) != 0;
@@ -257,7 +258,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     impl_->keyboard.set_locks(locks);
     impl_->locks_at_start = locks;
     // Each key press takes its modifiers from its own X event.
-    if (impl_->x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (impl_->desktop_locks) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
 }
 
@@ -267,8 +268,8 @@ SdlHost::~SdlHost() {
     last_resort::disarm();
     const bool sound_ended = !impl_->audio || impl_->audio->shut_down();
     impl_->audio.reset();
-    impl_->x11.reset();
-    if (x11_errors::connection_lost()) {
+    impl_->desktop_locks.reset();
+    if (display_server::connection_lost()) {
         // The window cannot be taken down without its server; the program ends right after.
         // Kept in a static so that the leak checker sees it held, not lost.
         [[maybe_unused]] static Impl* abandoned = nullptr;
@@ -358,13 +359,13 @@ void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
 LockState SdlHost::locks() { return impl_->keyboard.locks(); }
 
 void SdlHost::set_locks(LockState locks) {
-    if (!impl_->locks_set && impl_->x11_last_resort) {
-        last_resort::arm(impl_->x11_last_resort->raw_write(impl_->locks_at_start));
+    if (!impl_->locks_set && impl_->locks_last_resort) {
+        last_resort::arm(impl_->locks_last_resort->raw_write(impl_->locks_at_start));
     }
     impl_->locks_set = locks;
     impl_->keyboard.set_locks(locks);
-    if (impl_->x11) {
-        impl_->x11->write(locks);
+    if (impl_->desktop_locks) {
+        impl_->desktop_locks->write(locks);
         return;
     }
     Uint16 mod = SDL_GetModState() & ~(KMOD_CAPS | KMOD_NUM);
@@ -384,7 +385,7 @@ void SdlHost::set_screenshot_observer(ScreenshotObserver observer) {
     impl_->screenshot_observer = std::move(observer);
 }
 
-bool SdlHost::failed() const { return x11_errors::failure().has_value(); }
+bool SdlHost::failed() const { return display_server::failure().has_value(); }
 
 void SdlHost::set_present_observer(PresentObserver observer) { impl_->present_observer = std::move(observer); }
 

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "host/native_file.h"
-#include "host/png_writer.h"
-#include "host/utf8_path.h"
+#include "host/files/native_file.h"
+#include "host/files/png_writer.h"
+#include "host/files/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 

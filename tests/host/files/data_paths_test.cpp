@@ -1,6 +1,6 @@
 // The order in which the pictures are looked for, from the places of one program run.
 
-#include "host/data_paths.h"
+#include "host/files/data_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/headless/key_names.h"
-#include "host/web/web_keys.h"
-#include "host/window/sdl_keys.h"
+#include "host/keyboard/browser_keys.h"
+#include "host/keyboard/sdl_keys.h"
 #include "platform/pc_keys.h"
 
 namespace kav {

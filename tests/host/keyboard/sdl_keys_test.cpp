@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/headless/key_names.h"
-#include "host/window/sdl_keys.h"
+#include "host/keyboard/sdl_keys.h"
 
 namespace kav {
 namespace {

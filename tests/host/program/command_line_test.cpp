@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/command_line.h"
+#include "host/program/command_line.h"
 #include "platform/keyboard.h"
 
 namespace kav {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/screen_layout.h"
+#include "host/screen/screen_layout.h"
 
 namespace kav {
 namespace {

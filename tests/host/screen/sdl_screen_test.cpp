@@ -3,7 +3,7 @@
 // straight into the image (the game screen at its own size) or scaled, and whether the present
 // drew everything or only a change.
 
-#include "host/window/sdl_screen.h"
+#include "host/screen/sdl_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/screen_layout.h"
-#include "host/window/sharp_scaler.h"
+#include "host/screen/screen_layout.h"
+#include "host/screen/sharp_scaler.h"
 #include "platform/display.h"
 
 namespace kav {

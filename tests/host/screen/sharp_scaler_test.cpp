@@ -1,4 +1,4 @@
-#include "host/window/sharp_scaler.h"
+#include "host/screen/sharp_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/screen_layout.h"
+#include "host/screen/screen_layout.h"
 
 namespace kav {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/window/abandonable_thread.h"
+#include "host/speaker/abandonable_thread.h"
 
 #include <gtest/gtest.h>
 

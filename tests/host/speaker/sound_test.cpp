@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/headless/wav_recorder.h"
-#include "host/tone_renderer.h"
-#include "host/headless/wav_writer.h"
+#include "host/speaker/wav_speaker.h"
+#include "host/speaker/tone_renderer.h"
+#include "host/speaker/wav_writer.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 

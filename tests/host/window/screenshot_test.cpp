@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "host/headless/headless_host.h"
-#include "host/window/screenshot_folder.h"
+#include "host/files/screenshot_folder.h"
 #include "host/window/window_screenshot.h"
 #include "platform/display.h"
 #include "platform/errors.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window/x11_locks.h"
+#include "host/keyboard/keyboard_locks.h"
 #include "support/png_reader.h"
 #include "support/process.h"
 #include "support/x_session.h"
@@ -25,7 +25,7 @@ protected:
         server = std::make_unique<XServer>(dir.path);
         ASSERT_TRUE(server->ready()) << "the X server did not start";
         // A server just started on a busy machine may turn a client away at first.
-        ASSERT_TRUE(eventually([&] { return (locks = X11Locks::open(server->display().c_str())) != nullptr; }));
+        ASSERT_TRUE(eventually([&] { return (locks = KeyboardLocks::open(server->display().c_str())) != nullptr; }));
         locks->write(locks_at_start);
         game = std::make_unique<Background>(std::vector<std::string>{KAVORIMENTAS_BINARY},
                                             window_environment(*server, dir.path / "sound.raw"), dir.path);
@@ -53,7 +53,7 @@ protected:
 
     ScratchDir dir{"window_game"};
     std::unique_ptr<XServer> server;
-    std::unique_ptr<X11Locks> locks;
+    std::unique_ptr<KeyboardLocks> locks;
     std::unique_ptr<Background> game;
     std::string window;
 };

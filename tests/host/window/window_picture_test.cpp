@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "host/screen_layout.h"
-#include "host/window/sharp_scaler.h"
+#include "host/screen/screen_layout.h"
+#include "host/screen/sharp_scaler.h"
 #include "window_game.h"
 
 namespace kav {

@@ -9,7 +9,7 @@
 #include "support/png_reader.h"
 #include "support/process.h"
 #include "support/x_session.h"
-#include "host/window/x11_locks.h"
+#include "host/keyboard/keyboard_locks.h"
 
 namespace kav {
 namespace {
@@ -30,8 +30,8 @@ TEST(WindowHost, ShowsTheTitleTakesKeysAndGivesTheLocksBack) {
     ASSERT_TRUE(server.ready()) << "the X server did not start";
     auto x = [&](const std::string& command) { return server.run(command); };
     // A server just started on a busy machine may turn a client away at first.
-    std::unique_ptr<X11Locks> locks;
-    ASSERT_TRUE(eventually([&] { return (locks = X11Locks::open(server.display().c_str())) != nullptr; }));
+    std::unique_ptr<KeyboardLocks> locks;
+    ASSERT_TRUE(eventually([&] { return (locks = KeyboardLocks::open(server.display().c_str())) != nullptr; }));
     locks->write(LockState{true, true, false});
     ASSERT_EQ(locks->read(), (LockState{true, true, false}));
 

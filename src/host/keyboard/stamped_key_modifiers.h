@@ -10,11 +10,8 @@
 namespace kav {
 
 // For a window-manager event that is an X key press: Shift, Ctrl and Alt (Mod1) as SDL's
-// modifier bits (left keys). Nothing for any other event.
-std::optional<Uint16> x11_key_modifiers(const SDL_SysWMmsg& message);
-
-// The modifiers a key press takes: those of its own event (`stamped`, as above) when known, else
-// SDL's, and always the key itself when it is a modifier key (as SDL counts it).
-Uint16 key_press_modifiers(const SDL_KeyboardEvent& event, std::optional<Uint16> stamped);
+// modifier bits (left keys). Nothing for any other event, and nothing at all where the
+// display server stamps no modifiers (Windows: win32_key_modifiers.cpp).
+std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg& message);
 
 }  // namespace kav

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/window/sdl_keys.h"
-#include "host/web/web_keys.h"
+#include "host/keyboard/sdl_keys.h"
+#include "host/keyboard/browser_keys.h"
 #include "platform/keyboard.h"
 
 namespace kav {

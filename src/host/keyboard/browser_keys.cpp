@@ -1,9 +1,9 @@
-#include "host/web/web_keys.h"
+#include "host/keyboard/browser_keys.h"
 
 #include <array>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav {
 

@@ -1,0 +1,64 @@
+# Which backends this target has: the system interfaces and libraries that a source file may be
+# written for. A platform difference is a file named BACKEND_*.cpp (posix_signals.cpp,
+# win32_locks.cpp, sdl_screen.cpp), built only for a target that has BACKEND; every other
+# source is plain C++ and built for every target. This is the only place a target's platform
+# decides what is built: no suffix rules, no lists of exceptions, no #ifdef.
+set(KAV_ALL_BACKENDS posix win32 x11 sdl zlib png web)
+if(EMSCRIPTEN)
+  set(KAV_BACKENDS web)
+elseif(WIN32)
+  set(KAV_BACKENDS win32 sdl zlib png)
+else()
+  set(KAV_BACKENDS posix x11 sdl zlib png)
+endif()
+
+if(posix IN_LIST KAV_BACKENDS OR win32 IN_LIST KAV_BACKENDS)
+  find_package(Threads REQUIRED)
+endif()
+
+# The libraries the backends of this target link, each found where the target's toolchain
+# keeps it (cmake/windows.cmake for the cross build).
+function(kav_backend_libraries out)
+  set(libraries)
+  if(sdl IN_LIST KAV_BACKENDS)
+    list(APPEND libraries PkgConfig::SDL2)
+  endif()
+  if(x11 IN_LIST KAV_BACKENDS)
+    list(APPEND libraries X11::X11)
+  endif()
+  if(png IN_LIST KAV_BACKENDS)
+    list(APPEND libraries PNG::PNG)
+  endif()
+  if(zlib IN_LIST KAV_BACKENDS)
+    list(APPEND libraries ZLIB::ZLIB)
+  endif()
+  if(posix IN_LIST KAV_BACKENDS OR win32 IN_LIST KAV_BACKENDS)
+    list(APPEND libraries Threads::Threads)
+  endif()
+  set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
+# The sources of FOLDERS (each folder's own .cpp files, not those of its sub-folders) that this
+# target builds. A folder's main.cpp is a program's start: programs name it themselves.
+function(kav_sources out)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp)
+    foreach(source ${found})
+      get_filename_component(name ${source} NAME)
+      set(keep ON)
+      if(name STREQUAL "main.cpp")
+        set(keep OFF)
+      endif()
+      foreach(backend ${KAV_ALL_BACKENDS})
+        if(name MATCHES "^${backend}_" AND NOT backend IN_LIST KAV_BACKENDS)
+          set(keep OFF)
+        endif()
+      endforeach()
+      if(keep)
+        list(APPEND sources ${source})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
