@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         SdlHost host;
         PcOptions options;
         options.fonts = load_fonts();
-        Pc pc(host, std::move(options));
+        Pc pc(host.services(), std::move(options));
         late_ms = play(pc, host);
     } catch (const FatalError& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -3,13 +3,21 @@
 # win32_locks.cpp, sdl_screen.cpp), built only for a target that has BACKEND; every other
 # source is plain C++ and built for every target. This is the only place a target's platform
 # decides what is built: no suffix rules, no lists of exceptions, no #ifdef.
+#
+# The same rule names the folders of src/host the target builds: the services, and the hosts
+# it has. The page is one host, with no files, signals or program of its own beyond the page.
 set(KAV_ALL_BACKENDS posix win32 x11 sdl zlib png web)
+set(kav_services clock screen speaker keyboard log)
+set(kav_native_folders exit files headless session window program)
 if(EMSCRIPTEN)
   set(KAV_BACKENDS web)
+  set(KAV_HOST_FOLDERS ${kav_services} web)
 elseif(WIN32)
   set(KAV_BACKENDS win32 sdl zlib png)
+  set(KAV_HOST_FOLDERS ${kav_services} ${kav_native_folders})
 else()
   set(KAV_BACKENDS posix x11 sdl zlib png)
+  set(KAV_HOST_FOLDERS ${kav_services} ${kav_native_folders})
 endif()
 
 if(posix IN_LIST KAV_BACKENDS OR win32 IN_LIST KAV_BACKENDS)

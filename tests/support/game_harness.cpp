@@ -34,7 +34,7 @@ PcOptions pc_options(std::vector<float> randoms, ScriptedRandom*& random) {
 GameHarness::GameHarness(const std::string& script, std::vector<float> randoms, HeadlessOptions options)
     : script_(script),
       host(script_, with_streams(std::move(options), trace_, console_)),
-      pc(host, pc_options(std::move(randoms), random_)),
+      pc(host.services(), pc_options(std::move(randoms), random_)),
       game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS}) {}
 
 GameHarness::~GameHarness() = default;

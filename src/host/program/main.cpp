@@ -180,7 +180,7 @@ struct Ending {
     std::string failure;
 };
 
-Ending play(Host& host) {
+Ending play(HostServices host) {
     const RunEnd end = run_game(
         host,
         [] {
@@ -195,7 +195,7 @@ Ending play(Host& host) {
 
 int headless(const CommandLine& line, const RunFiles& files) {
     HeadlessRun run(line, files);
-    const Ending ending = play(*run.host);
+    const Ending ending = play(run.host->services());
     const std::string unfinished = run.finish();
     report(ending.failure);
     if (ending.failure.empty()) report(unfinished);
@@ -208,7 +208,7 @@ int replay(const CommandLine& line, const RunFiles& files) {
     RecordingInput recording(line, files);
     HeadlessRun run(line, files);
     SessionReplay host(recording.summary, recording.bytes, *run.host, {line.shot_points});
-    const Ending ending = play(host);
+    const Ending ending = play(host.services());
     const int status = host.finish(ending.status, !ending.failure.empty());
     const std::string unfinished = run.finish();
     report(ending.failure);
@@ -222,9 +222,9 @@ int replay(const CommandLine& line, const RunFiles& files) {
 int record(SdlHost& window, const std::string& file, const RunFiles& files) {
     FdWriter writer(files.open_output(utf8_path(file), "the recording " + file));
     std::ostream out(&writer);
-    SessionRecorder recorder(window, out, file);
+    SessionRecorder recorder(window.services(), out, file);
     window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
-    const Ending ending = play(recorder);
+    const Ending ending = play(recorder.services());
     const int status = recorder.finish(window.failed() ? 1 : ending.status);
     window.set_screenshot_observer(nullptr);
     report(ending.failure);
@@ -242,7 +242,7 @@ int run(const CommandLine& line) {
         }
         SdlHost host;
         if (!line.record_file.empty()) return record(host, line.record_file, files);
-        const Ending ending = play(host);
+        const Ending ending = play(host.services());
         report(ending.failure);
         return host.failed() ? 1 : ending.status;
     } catch (const OutputClash& error) {

@@ -10,10 +10,11 @@
 
 #include "host/speaker/tone_renderer.h"
 #include "host/speaker/wav_writer.h"
+#include "platform/host.h"
 
 namespace kav {
 
-class WavRecorder {
+class WavRecorder final : public HostSpeaker {
 public:
     static constexpr int sample_rate = 44100;
 
@@ -22,9 +23,9 @@ public:
                          int fd = -1);
 
     // Times in seconds on the run's clock, tones in time order, none starting before `now`.
-    void tone(int hz, double start, double end);
+    void tone(int hz, double start, double end) override;
     // Cuts the tones sounding at `at` and forgets those still to come.
-    void silence(double at);
+    void silence(double at) override;
     // The run's clock has reached `now`: writes out what can no longer change.
     void advance(double now);
     // The run ends at `now`: writes the rest (to the end of the last tone, if later) and

@@ -26,7 +26,7 @@ int last_height = 0;
 bool play(const FontSet& fonts, bool trace) {
     WebHost host(trace);
     const RunEnd end = run_game(
-        host,
+        host.services(),
         [&] {
             PcOptions options;
             options.fonts = fonts;

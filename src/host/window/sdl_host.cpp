@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "host/exit/exit_requests.h"
+#include "host/log/console_log.h"
 #include "host/exit/last_resort.h"
 #include "host/speaker/sdl_speaker.h"
 #include "host/keyboard/sdl_keyboard.h"
@@ -61,6 +62,14 @@ double local_time_of_day() {
 }  // namespace
 
 struct SdlHost::Impl {
+    // The sound card opens at the first tone or the first picture, whichever comes first.
+    struct Speaker final : HostSpeaker {
+        Impl& impl;
+        explicit Speaker(Impl& i) : impl(i) {}
+        void tone(int hz, double start, double end) override { impl.sound().tone(hz, start, end); }
+        void silence(double at) override { impl.sound().silence(at); }
+    };
+
     // First of all, so that no signal finds the keyboard taken over and no one to give it back.
     ExitSignals signals;
     Clock::time_point start = Clock::now();
@@ -69,6 +78,8 @@ struct SdlHost::Impl {
     const Display* display = nullptr;
     SdlScreen screen;
     std::optional<SdlAudio> audio;
+    Speaker speaker{*this};
+    ConsoleLog log;
     std::unique_ptr<KeyboardLocks> desktop_locks;
     // A connection of its own for giving the keyboard back from a signal handler.
     std::unique_ptr<KeyboardLocks> locks_last_resort;
@@ -285,10 +296,10 @@ SdlHost::~SdlHost() {
     }
 }
 
-void SdlHost::attach(HostInput& input, const Display& display) {
-    impl_->input = &input;
-    impl_->display = &display;
-}
+HostServices SdlHost::services() { return {*this, *this, impl_->speaker, *this, impl_->log}; }
+
+void SdlHost::attach(const Display& display) { impl_->display = &display; }
+void SdlHost::attach(HostInput& input) { impl_->input = &input; }
 
 double SdlHost::now() { return impl_->now(); }
 double SdlHost::start_time_of_day() { return impl_->start_of_day; }
@@ -353,9 +364,6 @@ void SdlHost::screen_changed() {
 // at its own pace, and an animation lasts as long as headless.
 double SdlHost::frame_period() { return retrace_period; }
 
-void SdlHost::speaker_tone(int hz, double start, double end) { impl_->sound().tone(hz, start, end); }
-void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
-
 LockState SdlHost::locks() { return impl_->keyboard.locks(); }
 
 void SdlHost::set_locks(LockState locks) {
@@ -373,13 +381,6 @@ void SdlHost::set_locks(LockState locks) {
     if (locks.num) mod |= KMOD_NUM;
     SDL_SetModState(static_cast<SDL_Keymod>(mod));
 }
-
-void SdlHost::console_output(std::string_view utf8) {
-    std::cout << utf8;
-    std::cout.flush();
-}
-
-void SdlHost::trace(std::string_view) {}
 
 void SdlHost::set_screenshot_observer(ScreenshotObserver observer) {
     impl_->screenshot_observer = std::move(observer);

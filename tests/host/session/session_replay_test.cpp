@@ -61,13 +61,13 @@ RecordedRun record(const std::string& script) {
     options.console = &console;
     options.shots_dir = ::testing::TempDir();
     HeadlessHost headless(script_stream, options);
-    SessionRecorder recorder(headless, recording, "in memory");
+    SessionRecorder recorder(headless.services(), recording, "in memory");
     int status = 0;
     {
         PcOptions pc_options;
         pc_options.fonts = testing::system_fonts();
         pc_options.picture_path = {KAVORIMENTAS_BUILD_DIR};
-        Pc pc(recorder, std::move(pc_options));
+        Pc pc(recorder.services(), std::move(pc_options));
         Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
         try {
             game.run_program();
@@ -354,7 +354,7 @@ InProcessReplay replay_in_process(const std::string& recording, const fs::path& 
         PcOptions pc_options;
         pc_options.fonts = testing::system_fonts();
         pc_options.picture_path = {KAVORIMENTAS_BUILD_DIR};
-        Pc pc(replay, std::move(pc_options));
+        Pc pc(replay.services(), std::move(pc_options));
         Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
         game.run_program();
     } catch (const ProgramEnd& end) {

@@ -273,11 +273,12 @@ TEST(HeadlessSound, WavFileHoldsTheToneTimelineOfTheWholeRun) {
         void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
-    host.attach(input, display);
-    host.speaker_tone(440, 0.5, 1.0);
-    host.speaker_tone(1000, 1.0, 1.5);
-    host.speaker_silence(1.25);  // cuts the second tone short
-    host.wait_until(2.0);
+    host.services().screen.attach(display);
+    host.attach(input);
+    host.services().speaker.tone(440, 0.5, 1.0);
+    host.services().speaker.tone(1000, 1.0, 1.5);
+    host.services().speaker.silence(1.25);  // cuts the second tone short
+    host.services().clock.wait_until(2.0);
     host.finish();
 
     std::ifstream in(file, std::ios::binary);
@@ -317,15 +318,16 @@ TEST(HeadlessSound, ARunThatFillsItsSoundFileStopsThereWithAValidFile) {
         void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
-    host.attach(input, display);
-    host.speaker_tone(440, 0.0, 5.0);
-    EXPECT_NO_THROW(host.wait_until(0.5));
+    host.services().screen.attach(display);
+    host.attach(input);
+    host.services().speaker.tone(440, 0.0, 5.0);
+    EXPECT_NO_THROW(host.services().clock.wait_until(0.5));
     try {
-        for (double t = 0.6; t < 10; t += 0.1) host.wait_until(t);
+        for (double t = 0.6; t < 10; t += 0.1) host.services().clock.wait_until(t);
         ADD_FAILURE() << "the run went on past the limit";
     } catch (const FatalError& e) {
         EXPECT_NE(std::string(e.what()).find("is full after"), std::string::npos) << e.what();
-        EXPECT_LT(host.now(), 1.1) << "stopped when the limit was reached";
+        EXPECT_LT(host.services().clock.now(), 1.1) << "stopped when the limit was reached";
     }
     host.finish();
     const std::string wav = contents(file);
