@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/clock/real_clock.h"
 #include "host/exit/exit_requests.h"
 #include "host/log/console_log.h"
 #include "host/exit/last_resort.h"
@@ -35,8 +36,6 @@ namespace kav {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double event_check_period = 0.001;
 
 // Video drivers SDL falls back to when there is no screen: they show nothing.
@@ -49,15 +48,6 @@ bool is_invisible_driver(std::string_view driver) {
                                      "); set DISPLAY, or run headless: kavorimentas --headless --script FILE"));
 }
 
-double local_time_of_day() {
-    const auto wall = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(wall);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const double fraction =
-        std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(t)).count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
 
 }  // namespace
 
@@ -72,8 +62,7 @@ struct SdlHost::Impl {
 
     // First of all, so that no signal finds the keyboard taken over and no one to give it back.
     ExitSignals signals;
-    Clock::time_point start = Clock::now();
-    double start_of_day = local_time_of_day();
+    RealClock clock;
     HostInput* input = nullptr;
     const Display* display = nullptr;
     SdlScreen screen;
@@ -99,7 +88,7 @@ struct SdlHost::Impl {
     bool delivered = false;  // something reached the platform since the wait began
     std::optional<Uint16> x_key_modifiers;  // of the X key press whose SDL event comes next
 
-    double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+    double now() { return clock.now(); }
 
     // A signal to end, or a failure of the X server, ends the program as closing the window does.
     void notice_ways_out() {
@@ -219,7 +208,7 @@ struct SdlHost::Impl {
     // ends with its one message and no sound warning before it. It opens after the first
     // picture is out, and on a thread of its own.
     SdlAudio& sound() {
-        if (!audio) audio.emplace(start);
+        if (!audio) audio.emplace(clock.start());
         return *audio;
     }
 
@@ -302,7 +291,7 @@ void SdlHost::attach(const Display& display) { impl_->display = &display; }
 void SdlHost::attach(HostInput& input) { impl_->input = &input; }
 
 double SdlHost::now() { return impl_->now(); }
-double SdlHost::start_time_of_day() { return impl_->start_of_day; }
+double SdlHost::start_time_of_day() { return impl_->clock.start_time_of_day(); }
 
 void SdlHost::poll() {
     // Asking the X server for events is a system call or two: a busy stretch of steps (a line of
