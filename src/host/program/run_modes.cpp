@@ -1,5 +1,3 @@
-// Kavorimentas: noughts and crosses against the computer, in a window or headless.
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "game/game.h"
-#include "version.h"
+#include "host/program/run_modes.h"
 #include "host/program/command_line.h"
+#include "host/program/run_files.h"
 #include "host/log/console.h"
 #include "host/files/data_paths.h"
 #include "host/files/fd_reader.h"
@@ -29,50 +27,9 @@
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
-#include "platform/picture.h"
 
 namespace kav {
 namespace {
-
-std::vector<std::filesystem::path> picture_path() {
-    return picture_folders(data_places_of_this_program(KAVORIMENTAS_DATA_DIR));
-}
-
-std::filesystem::path shots_folder(const CommandLine& line) {
-    return line.shots_dir.empty() ? std::filesystem::path(".") : utf8_path(line.shots_dir);
-}
-
-// Every file the run reads and every file it writes, in one list: an output that is an input or
-// another output is refused (status 2) before anything is written.
-RunFiles files_of(const CommandLine& line) {
-    RunFiles files;
-    if (!line.replay_file.empty()) {
-        files.add_input("the recording", utf8_path(line.replay_file));
-    } else if (line.headless && line.script == "-") {
-        files.add_standard_input("the script");
-    } else if (line.headless) {
-        files.add_input("the script", utf8_path(line.script));
-    }
-    for (const std::string& font : font_files(font_folder_of_this_program())) {
-        files.add_input("the font", utf8_path(font));
-    }
-    const std::vector<std::filesystem::path> folders = picture_path();
-    for (const char* picture : picture_files) {
-        if (const std::optional<std::filesystem::path> file = find_picture(picture, folders)) {
-            files.add_input("the picture", *file);
-        }
-    }
-    if (!line.trace_file.empty()) files.add_output("--trace", utf8_path(line.trace_file));
-    if (!line.wav_file.empty()) files.add_output("--wav", utf8_path(line.wav_file));
-    if (!line.record_file.empty()) files.add_output("--record", utf8_path(line.record_file));
-    if (!line.replay_file.empty()) {
-        files.add_shot("the final shot", shots_folder(line) / utf8_path(shot_file_name("final")));
-        for (const ShotPoint& point : line.shot_points) {
-            files.add_shot("--shot-at", shots_folder(line) / utf8_path(shot_file_name(point.name)));
-        }
-    }
-    return files;
-}
 
 // An input's descriptor, closed however the run ends (also when a constructor throws).
 struct OwnedFd {
@@ -180,22 +137,22 @@ struct Ending {
     std::string failure;
 };
 
-Ending play(HostServices host) {
+Ending play(HostServices host, const BuildSettings& build) {
     const RunEnd end = run_game(
         host,
-        [] {
+        [&] {
             PcOptions options;
             options.fonts = load_fonts(font_folder_of_this_program());
-            options.picture_path = picture_path();
+            options.picture_path = picture_path(build.data_dir);
             return options;
         },
-        KAVORIMENTAS_WEB_ADDRESS);
+        build.web_address);
     return {end.status, end.failure};
 }
 
-int headless(const CommandLine& line, const RunFiles& files) {
+int headless(const CommandLine& line, const RunFiles& files, const BuildSettings& build) {
     HeadlessRun run(line, files);
-    const Ending ending = play(run.host->services());
+    const Ending ending = play(run.host->services(), build);
     const std::string unfinished = run.finish();
     report(ending.failure);
     if (ending.failure.empty()) report(unfinished);
@@ -204,11 +161,11 @@ int headless(const CommandLine& line, const RunFiles& files) {
 
 // Every message comes once the outputs are finished: the sound file's header and the trace are
 // whole however the replay ended.
-int replay(const CommandLine& line, const RunFiles& files) {
+int replay(const CommandLine& line, const RunFiles& files, const BuildSettings& build) {
     RecordingInput recording(line, files);
     HeadlessRun run(line, files);
     SessionReplay host(recording.summary, recording.bytes, *run.host, {line.shot_points});
-    const Ending ending = play(host.services());
+    const Ending ending = play(host.services(), build);
     const int status = host.finish(ending.status, !ending.failure.empty());
     const std::string unfinished = run.finish();
     report(ending.failure);
@@ -219,30 +176,32 @@ int replay(const CommandLine& line, const RunFiles& files) {
 
 // The recording says how the run really ended: an X failure ends the game its normal way, and
 // the run as a failure.
-int record(SdlHost& window, const std::string& file, const RunFiles& files) {
+int record(SdlHost& window, const std::string& file, const RunFiles& files, const BuildSettings& build) {
     FdWriter writer(files.open_output(utf8_path(file), "the recording " + file));
     std::ostream out(&writer);
     SessionRecorder recorder(window.services(), out, file);
     window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
-    const Ending ending = play(recorder.services());
+    const Ending ending = play(recorder.services(), build);
     const int status = recorder.finish(window.failed() ? 1 : ending.status);
     window.set_screenshot_observer(nullptr);
     report(ending.failure);
     return status;
 }
 
-int run(const CommandLine& line) {
+}  // namespace
+
+int run(const CommandLine& line, const BuildSettings& build) {
     try {
-        const RunFiles files = files_of(line);
+        const RunFiles files = files_of(line, build.data_dir);
         if (line.headless) {
             // A reader of the standard output that has gone is a write error, told and handled
             // like any other, not a silent end by signal.
             ignore_broken_pipes();
-            return line.replay_file.empty() ? headless(line, files) : replay(line, files);
+            return line.replay_file.empty() ? headless(line, files, build) : replay(line, files, build);
         }
         SdlHost host;
-        if (!line.record_file.empty()) return record(host, line.record_file, files);
-        const Ending ending = play(host.services());
+        if (!line.record_file.empty()) return record(host, line.record_file, files, build);
+        const Ending ending = play(host.services(), build);
         report(ending.failure);
         return host.failed() ? 1 : ending.status;
     } catch (const OutputClash& error) {
@@ -260,46 +219,5 @@ int run(const CommandLine& line) {
     return 1;
 }
 
-// What goes to stdout (the closing notice, the help) is part of the result: losing it is a
-// failure, told here unless the run has told its own already.
-int with_output_checked(int status) {
-    std::cout.flush();
-    if (!std::cout) {
-        if (status == 0) std::cerr << program_message("cannot write the standard output") << std::endl;
-        return status == 2 ? 2 : 1;
-    }
-    return status;
-}
-
-}  // namespace
 }  // namespace kav
 
-int main(int argc, char** argv) {
-    using namespace kav;
-    prepare_console();
-    CommandLine line;
-    try {
-        line = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
-    } catch (const UsageError& error) {
-        std::cerr << program_message(error.what()) << '\n' << usage_text();
-        return 2;
-    }
-    switch (line.action) {
-        case CommandLine::Action::help:
-            std::cout << "Kavorimentas " << program_version << ": noughts and crosses against the computer.\n\n"
-                      << usage_text()
-                      << "\nWithout --headless the game opens a window. A headless run reads its key presses,\n"
-                         "clicks, waits and screen shots from FILE (- for standard input); see man 6 kavorimentas.\n"
-                         "A wait in a script may last at most "
-                      << static_cast<long long>(longest_wait) << " seconds (7 days) of virtual time.\n"
-                      << "--record FILE writes down a session in the window, which --headless --replay FILE\n"
-                         "plays back exactly. F12 in the window saves a screen shot.\n";
-            return with_output_checked(0);
-        case CommandLine::Action::version:
-            std::cout << "kavorimentas " << program_version << "\n";
-            return with_output_checked(0);
-        case CommandLine::Action::play:
-            break;
-    }
-    return with_output_checked(run(line));
-}
