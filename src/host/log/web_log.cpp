@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/web/browser.h"
+#include "host/browser/browser.h"
 
 namespace kav {
 

@@ -1,7 +1,7 @@
 #include "host/screen/web_screen.h"
 
 #include "host/screen/screen_layout.h"
-#include "host/web/browser.h"
+#include "host/browser/browser.h"
 #include "platform/display.h"
 
 namespace kav {

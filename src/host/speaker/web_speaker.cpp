@@ -1,6 +1,6 @@
 #include "host/speaker/web_speaker.h"
 
-#include "host/web/browser.h"
+#include "host/browser/browser.h"
 
 namespace kav {
 

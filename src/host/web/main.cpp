@@ -5,7 +5,7 @@
 
 #include "host/program_start.h"
 #include "host/speaker/tone_renderer.h"
-#include "host/web/browser.h"
+#include "host/browser/browser.h"
 #include "host/web/web_host.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "host/web/browser.h"
+#include "host/browser/browser.h"
 #include "host/keyboard/browser_keys.h"
 #include "platform/keyboard.h"
 #include "platform/retrace.h"
