@@ -43,7 +43,7 @@ stage=$build/stage/kavorimentas
 rm -rf "$build/stage"
 mkdir -p "$stage/fonts" "$stage/licences"
 $triple-strip -o "$stage/kavorimentas.exe" "$build/kavorimentas.exe"
-cp "$build/kavo1.zvk" "$build/kavo2.zvk" "$stage/"
+for picture in $(cmake -P cmake/picture_files.cmake); do cp "$build/$picture" "$stage/"; done
 for font in default8x16 cp850-8x14 cp865-8x14; do
   cp "/usr/share/consolefonts/$font.psf.gz" "$stage/fonts/"
 done
