@@ -16,22 +16,9 @@ version=$(sed -n 's/^project(kavorimentas VERSION \([0-9.]*\).*/\1/p' CMakeLists
 triple=x86_64-w64-mingw32
 mkdir -p "$build"
 
-# The build's own tools, for this machine.
-tools=$PWD/$build/host-tools
-mkdir -p "$tools"
-build_tool() {
-  local name=$1; shift
-  if [ ! -x "$tools/$name" ] || [ "tools/$name.cpp" -nt "$tools/$name" ]; then
-    c++ -std=c++20 -O2 -Wall -Wextra -Wpedantic "tools/$name.cpp" -o "$tools/$name" "$@"
-  fi
-}
-build_tool make_picture
-build_tool make_icon $(pkg-config --cflags --libs libpng)
-build_tool make_ico
-
 deps=$(JOBS=$jobs bash tools/windows-deps.sh)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DKAVORIMENTAS_WINDOWS_DEPS="$deps" -DKAVORIMENTAS_HOST_TOOLS="$tools" \
+  -DKAVORIMENTAS_WINDOWS_DEPS="$deps" \
   -DKAVORIMENTAS_TESTS=OFF -DKAVORIMENTAS_BENCH=OFF \
   -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" > "$build/configure.log" \
   || { cat "$build/configure.log" >&2; exit 1; }
