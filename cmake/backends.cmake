@@ -25,8 +25,13 @@ if(posix IN_LIST KAV_BACKENDS OR win32 IN_LIST KAV_BACKENDS)
 endif()
 
 # The libraries the backends of this target link, each found where the target's toolchain
-# keeps it (cmake/windows.cmake for the cross build).
+# keeps it (cmake/windows.cmake for the cross build). After WITHOUT: backends to leave out.
 function(kav_backend_libraries out)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WITHOUT")
+  set(KAV_BACKENDS ${KAV_BACKENDS})
+  if(arg_WITHOUT)
+    list(REMOVE_ITEM KAV_BACKENDS ${arg_WITHOUT})
+  endif()
   set(libraries)
   if(sdl IN_LIST KAV_BACKENDS)
     list(APPEND libraries PkgConfig::SDL2)
@@ -47,10 +52,17 @@ function(kav_backend_libraries out)
 endfunction()
 
 # The sources of FOLDERS (each folder's own .cpp files, not those of its sub-folders) that this
-# target builds. A folder's main.cpp is a program's start: programs name it themselves.
+# target builds; after WITHOUT, backends that a library leaves out although the target has them
+# (the headless host's library, without SDL and X11). A folder's main.cpp is a program's
+# start: programs name it themselves.
 function(kav_sources out)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;WITHOUT")
+  set(KAV_BACKENDS ${KAV_BACKENDS})
+  if(arg_WITHOUT)
+    list(REMOVE_ITEM KAV_BACKENDS ${arg_WITHOUT})
+  endif()
   set(sources)
-  foreach(folder ${ARGN})
+  foreach(folder ${arg_FOLDERS})
     file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp)
     foreach(source ${found})
       get_filename_component(name ${source} NAME)

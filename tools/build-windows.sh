@@ -16,22 +16,9 @@ version=$(sed -n 's/^project(kavorimentas VERSION \([0-9.]*\).*/\1/p' CMakeLists
 triple=x86_64-w64-mingw32
 mkdir -p "$build"
 
-# The build's own tools, for this machine.
-tools=$PWD/$build/host-tools
-mkdir -p "$tools"
-build_tool() {
-  local name=$1; shift
-  if [ ! -x "$tools/$name" ] || [ "tools/$name.cpp" -nt "$tools/$name" ]; then
-    c++ -std=c++20 -O2 -Wall -Wextra -Wpedantic "tools/$name.cpp" -o "$tools/$name" "$@"
-  fi
-}
-build_tool make_picture
-build_tool draw_icon $(pkg-config --cflags --libs libpng)
-build_tool pack_ico
-
 deps=$(JOBS=$jobs bash tools/windows-deps.sh)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DKAVORIMENTAS_WINDOWS_DEPS="$deps" -DKAVORIMENTAS_HOST_TOOLS="$tools" \
+  -DKAVORIMENTAS_WINDOWS_DEPS="$deps" \
   -DKAVORIMENTAS_TESTS=OFF -DKAVORIMENTAS_BENCH=OFF \
   -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" > "$build/configure.log" \
   || { cat "$build/configure.log" >&2; exit 1; }
@@ -43,7 +30,7 @@ stage=$build/stage/kavorimentas
 rm -rf "$build/stage"
 mkdir -p "$stage/fonts" "$stage/licences"
 $triple-strip -o "$stage/kavorimentas.exe" "$build/kavorimentas.exe"
-cp "$build/kavo1.zvk" "$build/kavo2.zvk" "$stage/"
+for picture in $(cmake -P cmake/picture_files.cmake); do cp "$build/$picture" "$stage/"; done
 for font in default8x16 cp850-8x14 cp865-8x14; do
   cp "/usr/share/consolefonts/$font.psf.gz" "$stage/fonts/"
 done
