@@ -1,5 +1,5 @@
-// The display server's failures on Windows (display_server_errors.h): Windows has no X server,
-// so no request is refused and no connection lost.
+// The display server's failures on Windows (display_server_errors.h): the desktop neither
+// refuses the window's requests nor drops its connection, so there is nothing to catch.
 
 #include "host/exit/display_server_errors.h"
 

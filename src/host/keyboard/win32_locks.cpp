@@ -1,4 +1,4 @@
-// The keyboard's lock states on Windows (keyboard_locks.h; x11_locks.cpp under X): the keyboard's
+// The keyboard's lock states on Windows (keyboard_locks.h):
 // lock states read with GetKeyState and switched by pressing the lock key (SendInput), as
 // Windows has no other way to set them for the whole desktop.
 //

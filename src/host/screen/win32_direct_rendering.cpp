@@ -1,5 +1,5 @@
-// Windows has no X server to ask: its windows are taken to have a card, and OpenGL's own answer
-// (software_opengl) decides.
+// Windows has no extension to ask for direct rendering: its windows are taken to have a card,
+// and OpenGL's own answer (software_opengl) decides.
 
 #include "host/screen/software_rendering.h"
 

@@ -5,7 +5,7 @@
 // clock, screen and keyboard are this class; the speaker (sdl_speaker.h) and the log
 // (console_log.h) are backends of their own. While it exists,
 // signals that would end the program and failures of the X server end it the normal way,
-// with the lock states given back (exit_signals.h, x11_errors.h).
+// with the lock states given back (exit/exit_requests.h, exit/display_server_errors.h).
 
 #include <filesystem>
 #include <functional>
