@@ -1,5 +1,5 @@
 // The keyboard's lock states on Windows (keyboard_locks.h):
-// lock states read with GetKeyState and switched by pressing the lock key (SendInput), as
+// read with GetKeyState and switched by pressing the lock key (SendInput), as
 // Windows has no other way to set them for the whole desktop.
 //
 // A pressed lock key comes back to the window as a key event of its own; the game must not
