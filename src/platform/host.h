@@ -88,9 +88,9 @@ protected:
 // ---- The screen ----
 class HostScreen {
 public:
-    // The display the platform draws on, from attach until detach.
-    virtual void attach(const Display& display) = 0;
-    virtual void detach(const Display& display) { static_cast<void>(display); }
+    // The display the platform draws on, from attach_display until detach_display.
+    virtual void attach_display(const Display& display) = 0;
+    virtual void detach_display(const Display& display) { static_cast<void>(display); }
     // The display has changed since the last call; a host presents it before it next waits.
     virtual void screen_changed() = 0;
     // Text printed on a graphics screen, as UTF-8, from (row, column) of the text grid, for a
@@ -120,10 +120,10 @@ protected:
 // ---- The keyboard (and the pointer) ----
 class HostKeyboard {
 public:
-    // Where input goes, from attach until detach; the keyboard (or the clock, while it waits)
+    // Where input goes, from attach_input until detach_input; the keyboard (or the clock, while it waits)
     // calls it only from inside poll() or a wait.
-    virtual void attach(HostInput& input) = 0;
-    virtual void detach(HostInput& input) { static_cast<void>(input); }
+    virtual void attach_input(HostInput& input) = 0;
+    virtual void detach_input(HostInput& input) { static_cast<void>(input); }
     // Delivers input that is already waiting, without sleeping. Cheap enough to call between
     // any two drawing operations; a host may present a changed screen here, at most once per refresh.
     virtual void poll() = 0;

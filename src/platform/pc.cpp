@@ -34,12 +34,12 @@ class Attachment {
 public:
     Attachment(HostServices host, HostInput& input, const Display& display)
         : host_(host), input_(input), display_(display) {
-        host_.screen.attach(display_);
-        host_.keyboard.attach(input_);
+        host_.screen.attach_display(display_);
+        host_.keyboard.attach_input(input_);
     }
     ~Attachment() {
-        host_.keyboard.detach(input_);
-        host_.screen.detach(display_);
+        host_.keyboard.detach_input(input_);
+        host_.screen.detach_display(display_);
     }
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;

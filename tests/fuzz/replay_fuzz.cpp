@@ -27,12 +27,12 @@ using namespace kav;
 class CheckedOutputs final : public DrivenHost, HostScreen, HostSpeaker, HostKeyboard, HostLog {
 public:
     HostServices services() override { return {clock_, *this, *this, *this, *this}; }
-    void attach(const Display& display) override { display_ = &display; }
-    void detach(const Display&) override { display_ = nullptr; }
+    void attach_display(const Display& display) override { display_ = &display; }
+    void detach_display(const Display&) override { display_ = nullptr; }
     void screen_changed() override {}
     void tone(int, double start, double end) override { FUZZ_CHECK(!std::isnan(start) && !std::isnan(end)); }
     void silence(double) override {}
-    void attach(HostInput&) override {}
+    void attach_input(HostInput&) override {}
     void poll() override {}
     LockState locks() override { return {}; }
     void set_locks(LockState) override {}

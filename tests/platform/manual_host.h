@@ -65,8 +65,8 @@ public:
         return found;
     }
 
-    void attach(HostInput& input) override { input_ = &input; }
-    void attach(const Display&) override {}
+    void attach_input(HostInput& input) override { input_ = &input; }
+    void attach_display(const Display&) override {}
     double now() override { return time; }
     double start_time_of_day() override { return time_of_day; }
     void poll() override { deliver_due(); }

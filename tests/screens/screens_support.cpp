@@ -103,14 +103,14 @@ HostServices DrawingTimeKeys::services() {
     return {inner.clock, *this, inner.speaker, *this, inner.log};
 }
 
-void DrawingTimeKeys::attach(const Display& display) {
+void DrawingTimeKeys::attach_display(const Display& display) {
     display_ = &display;
-    inner_.services().screen.attach(display);
+    inner_.services().screen.attach_display(display);
 }
 
-void DrawingTimeKeys::attach(HostInput& input) {
+void DrawingTimeKeys::attach_input(HostInput& input) {
     input_ = &input;
-    inner_.attach(input);
+    inner_.attach_input(input);
 }
 
 void DrawingTimeKeys::poll() {

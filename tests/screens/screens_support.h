@@ -43,11 +43,11 @@ public:
     HostServices services();
     double now() { return inner_.now(); }
 
-    void attach(const Display& display) override;
-    void detach(const Display& display) override { inner_.services().screen.detach(display); }
+    void attach_display(const Display& display) override;
+    void detach_display(const Display& display) override { inner_.services().screen.detach_display(display); }
     void screen_changed() override { inner_.services().screen.screen_changed(); }
-    void attach(HostInput& input) override;
-    void detach(HostInput& input) override { inner_.detach(input); }
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override { inner_.detach_input(input); }
     void poll() override;
     LockState locks() override { return inner_.locks(); }
     void set_locks(LockState locks) override { inner_.set_locks(locks); }

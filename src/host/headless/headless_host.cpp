@@ -126,8 +126,8 @@ HeadlessHost::~HeadlessHost() = default;
 
 HostServices HeadlessHost::services() { return {impl_->clock, impl_->shots, impl_->speaker(), *this, impl_->log}; }
 
-void HeadlessHost::attach(HostInput& input) { impl_->input = &input; }
-void HeadlessHost::detach(HostInput&) { impl_->input = nullptr; }
+void HeadlessHost::attach_input(HostInput& input) { impl_->input = &input; }
+void HeadlessHost::detach_input(HostInput&) { impl_->input = nullptr; }
 
 // Input comes only with the passing of virtual time, so there is never any waiting here.
 void HeadlessHost::poll() {}

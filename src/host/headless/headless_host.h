@@ -40,8 +40,8 @@ public:
     HostServices services() override;
 
     // The keyboard: the script's presses, typed in at the script's moments.
-    void attach(HostInput& input) override;
-    void detach(HostInput& input) override;
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override;
     void poll() override;
     LockState locks() override;
     void set_locks(LockState locks) override;

@@ -17,8 +17,8 @@ public:
     // Shots go into `folder` (empty: the current one); none may be one of `files` (null: none known).
     PngShots(std::filesystem::path folder, const RunFiles* files);
 
-    void attach(const Display& display) override { display_ = &display; }
-    void detach(const Display&) override { display_ = nullptr; }
+    void attach_display(const Display& display) override { display_ = &display; }
+    void detach_display(const Display&) override { display_ = nullptr; }
     void screen_changed() override {}
 
     // Writes the screen to the shots folder as NAME.png now; FatalError without a screen.

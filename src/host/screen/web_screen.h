@@ -16,7 +16,7 @@ void place_screen(int width, int height);
 
 class WebScreen final : public HostScreen {
 public:
-    void attach(const Display& display) override { display_ = &display; }
+    void attach_display(const Display& display) override { display_ = &display; }
     void screen_changed() override { dirty_ = true; }
     void text_printed(int row, int column, std::string_view utf8) override;
 

@@ -115,14 +115,14 @@ void SessionRecorder::screenshot_taken(const std::filesystem::path& file) {
     note_delivery(text_entry(Kind::shot, utf8_name(file.stem())));
 }
 
-void SessionRecorder::attach(HostInput& input) {
+void SessionRecorder::attach_input(HostInput& input) {
     input_ = &input;
-    inner_.keyboard.attach(deliveries_);
+    inner_.keyboard.attach_input(deliveries_);
 }
 
-void SessionRecorder::detach(HostInput&) {
+void SessionRecorder::detach_input(HostInput&) {
     input_ = nullptr;
-    inner_.keyboard.detach(deliveries_);
+    inner_.keyboard.detach_input(deliveries_);
 }
 
 double SessionRecorder::now() {

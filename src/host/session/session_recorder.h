@@ -33,8 +33,8 @@ public:
     // the tick, as the replay does.
     void wait_until(double deadline) override;
     double frame_period() override;
-    void attach(HostInput& input) override;
-    void detach(HostInput& input) override;
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override;
     void poll() override;
     LockState locks() override;
     void set_locks(LockState locks) override;

@@ -171,14 +171,14 @@ HostServices SessionReplay::services() {
     return {*this, output_services_.screen, output_services_.speaker, *this, *this};
 }
 
-void SessionReplay::attach(HostInput& input) {
+void SessionReplay::attach_input(HostInput& input) {
     input_ = &input;
-    output_services_.keyboard.attach(input);
+    output_services_.keyboard.attach_input(input);
 }
 
 // The platform lets go, its screen still there for this call: when what is left of the
 // recording is more than its end, the replay will part from it, and the final shot is taken now.
-void SessionReplay::detach(HostInput& input) {
+void SessionReplay::detach_input(HostInput& input) {
     detaching_ = true;
     if (!failed_ && !final_taken_) {
         const RecordedEntry* next = peek();
@@ -196,7 +196,7 @@ void SessionReplay::detach(HostInput& input) {
     }
     gone_ = true;
     input_ = nullptr;
-    output_services_.keyboard.detach(input);
+    output_services_.keyboard.detach_input(input);
 }
 
 double SessionReplay::now() {

@@ -28,7 +28,7 @@ public:
     void wait_until(double deadline) override;
     void wait_for_input(double deadline) override;
     double frame_period() override;
-    void attach(HostInput& input) override { input_ = &input; }
+    void attach_input(HostInput& input) override { input_ = &input; }
     void poll() override;
     LockState locks() override;
     void set_locks(LockState locks) override;

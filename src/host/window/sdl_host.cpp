@@ -287,8 +287,8 @@ SdlHost::~SdlHost() {
 
 HostServices SdlHost::services() { return {*this, *this, impl_->speaker, *this, impl_->log}; }
 
-void SdlHost::attach(const Display& display) { impl_->display = &display; }
-void SdlHost::attach(HostInput& input) { impl_->input = &input; }
+void SdlHost::attach_display(const Display& display) { impl_->display = &display; }
+void SdlHost::attach_input(HostInput& input) { impl_->input = &input; }
 
 double SdlHost::now() { return impl_->now(); }
 double SdlHost::start_time_of_day() { return impl_->clock.start_time_of_day(); }

@@ -34,10 +34,10 @@ public:
     void wait_for_input(double deadline) override;
     double frame_period() override;
     // The screen: presented at most once a refresh.
-    void attach(const Display& display) override;
+    void attach_display(const Display& display) override;
     void screen_changed() override;
     // The keyboard: SDL's key events, the lock states from the desktop (keyboard_locks.h).
-    void attach(HostInput& input) override;
+    void attach_input(HostInput& input) override;
     void poll() override;
     LockState locks() override;
     void set_locks(LockState locks) override;

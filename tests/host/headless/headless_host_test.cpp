@@ -53,8 +53,8 @@ TEST_F(HeadlessFixture, VirtualTimeMovesOnlyThroughWaitsAndDeliversKeysInOrder) 
     std::istringstream script("wait 1.5\npress a\nclick 639 479\npress b\nwait 2\n");
     HeadlessHost host(script, options());
     RecordingInput input(host);
-    host.services().screen.attach(display);
-    host.attach(input);
+    host.services().screen.attach_display(display);
+    host.attach_input(input);
 
     EXPECT_EQ(host.services().clock.now(), 0.0);
     host.poll();
@@ -76,8 +76,8 @@ TEST_F(HeadlessFixture, ReadsTheNextCommandOnlyWhenTheRunNeedsIt) {
     std::istringstream script("wait 1\nnonsense\n");
     HeadlessHost host(script, options());
     RecordingInput input(host);
-    host.services().screen.attach(display);
-    host.attach(input);
+    host.services().screen.attach_display(display);
+    host.attach_input(input);
     host.services().clock.wait_until(0.5);
     host.services().clock.wait_until(1.0);  // the wait is used up just as the deadline comes: nothing more is read
     EXPECT_EQ(host.services().clock.now(), 1.0);
@@ -96,8 +96,8 @@ TEST_F(HeadlessFixture, PressesWithNoWaitBetweenThemArriveTogether) {
     std::istringstream script("press a\npress b\n\n# typed ahead\npress c\nshot s\npress d\nwait 0\npress e\n");
     HeadlessHost host(script, options());
     RecordingInput input(host);
-    host.services().screen.attach(display);
-    host.attach(input);
+    host.services().screen.attach_display(display);
+    host.attach_input(input);
     host.services().clock.wait_until(1);
     EXPECT_EQ(input.events.size(), 3U) << "a, b and c lie in the buffer before the program goes on";
     EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));
@@ -116,8 +116,8 @@ TEST_F(HeadlessFixture, LockKeysChangeTheHostsLocksBeforeTheKeyArrives) {
     o.locks = LockState{false, false, true};
     HeadlessHost host(script, o);
     RecordingInput input(host);
-    host.services().screen.attach(display);
-    host.attach(input);
+    host.services().screen.attach_display(display);
+    host.attach_input(input);
     EXPECT_EQ(host.locks(), (LockState{false, false, true}));
     host.services().clock.wait_until(1);
     EXPECT_EQ(host.locks(), (LockState{true, false, true}));
@@ -133,8 +133,8 @@ TEST_F(HeadlessFixture, TraceLinesCarryTheVirtualTimeWithThreeDecimals) {
     std::istringstream script("wait 12.3456\n");
     HeadlessHost host(script, options());
     RecordingInput input(host);
-    host.services().screen.attach(display);
-    host.attach(input);
+    host.services().screen.attach_display(display);
+    host.attach_input(input);
     host.services().log.trace("start");
     host.services().clock.wait_until(12.3456);
     host.services().log.trace("tone 440 3.640 12.346");
@@ -168,8 +168,8 @@ TEST_F(HeadlessFixture, ShotsArePngsOfTheVisibleScreenAtTheModesOwnSize) {
         std::istringstream script("shot picture\n");
         HeadlessHost host(script, options());
         RecordingInput input(host);
-        host.services().screen.attach(display);
-    host.attach(input);
+        host.services().screen.attach_display(display);
+    host.attach_input(input);
         host.services().clock.wait_until(1);  // the shot is taken at once, then the script ends
         const testing::PngImage png = testing::read_png((dir / "picture.png").string());
         ASSERT_EQ(png.width, c.width);

@@ -273,8 +273,8 @@ TEST(HeadlessSound, WavFileHoldsTheToneTimelineOfTheWholeRun) {
         void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
-    host.services().screen.attach(display);
-    host.attach(input);
+    host.services().screen.attach_display(display);
+    host.attach_input(input);
     host.services().speaker.tone(440, 0.5, 1.0);
     host.services().speaker.tone(1000, 1.0, 1.5);
     host.services().speaker.silence(1.25);  // cuts the second tone short
@@ -318,8 +318,8 @@ TEST(HeadlessSound, ARunThatFillsItsSoundFileStopsThereWithAValidFile) {
         void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
-    host.services().screen.attach(display);
-    host.attach(input);
+    host.services().screen.attach_display(display);
+    host.attach_input(input);
     host.services().speaker.tone(440, 0.0, 5.0);
     EXPECT_NO_THROW(host.services().clock.wait_until(0.5));
     try {

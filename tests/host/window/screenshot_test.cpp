@@ -111,8 +111,8 @@ TEST(WindowScreenshot, SameBytesAsAHeadlessShotUnderANameOfItsOwn) {
         void pointer_pressed(int, int) override {}
         void close_requested() override {}
     } input;
-    headless.services().screen.attach(display);
-    headless.attach(input);
+    headless.services().screen.attach_display(display);
+    headless.attach_input(input);
     headless.take_shot("headless");
 
     const fs::path folder = dir.path / "made" / "for shots";
