@@ -5,7 +5,7 @@
 #include <array>
 #include <atomic>
 
-#include "host/exit/last_resort.h"
+#include "host/keyboard/last_resort.h"
 
 namespace kav {
 

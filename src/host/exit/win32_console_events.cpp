@@ -14,7 +14,7 @@
 #include <atomic>
 
 #include "host/exit/exit_requests.h"
-#include "host/exit/last_resort.h"
+#include "host/keyboard/last_resort.h"
 
 namespace kav {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "host/exit/last_resort.h"
+#include "host/keyboard/last_resort.h"
 #include "platform/errors.h"
 
 namespace kav::display_server {

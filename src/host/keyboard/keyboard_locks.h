@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/exit/last_resort.h"
+#include "host/keyboard/last_resort.h"
 #include "platform/host.h"
 
 namespace kav {

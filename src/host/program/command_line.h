@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/program/shot_point.h"
+#include "host/session/shot_point.h"
 #include "platform/host.h"
 
 namespace kav {

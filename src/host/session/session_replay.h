@@ -17,7 +17,7 @@
 
 #include "host/driven_host.h"
 #include "host/session/recording_reader.h"
-#include "host/program/shot_point.h"
+#include "host/session/shot_point.h"
 #include "platform/host.h"
 
 namespace kav {

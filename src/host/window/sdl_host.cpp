@@ -16,7 +16,7 @@
 #include "host/clock/real_clock.h"
 #include "host/exit/exit_requests.h"
 #include "host/log/console_log.h"
-#include "host/exit/last_resort.h"
+#include "host/keyboard/last_resort.h"
 #include "host/speaker/sdl_speaker.h"
 #include "host/keyboard/sdl_keyboard.h"
 #include "host/keyboard/sdl_pointer.h"

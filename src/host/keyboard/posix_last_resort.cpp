@@ -1,4 +1,4 @@
-#include "host/exit/last_resort.h"
+#include "host/keyboard/last_resort.h"
 
 #include <poll.h>
 #include <sys/socket.h>

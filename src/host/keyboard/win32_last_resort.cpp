@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "host/exit/last_resort.h"
+#include "host/keyboard/last_resort.h"
 #include "host/keyboard/win32_keyboard.h"
 
 namespace kav::last_resort {

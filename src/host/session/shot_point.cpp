@@ -1,4 +1,4 @@
-#include "host/program/shot_point.h"
+#include "host/session/shot_point.h"
 
 #include <charconv>
 #include <cmath>
