@@ -66,16 +66,28 @@ async function readyPage(context, url) {
   return page;
 }
 
-// The service worker of `build` is active and its cache holds every file of its build.
+// The service worker of `build` is active and controls the page, and its cache holds every file
+// of its build.
+// Asks the page until `question` (which may wait for promises) answers true, or time is up.
+async function until(page, question, argument, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await page.evaluate(question, argument).catch(() => false)) return true;
+    if (Date.now() > deadline) return false;
+    await page.waitForTimeout(200);
+  }
+}
+
 async function buildKept(page, build) {
-  return page.waitForFunction(async (name) => {
+  return until(page, async (name) => {
     const registration = await navigator.serviceWorker.getRegistration();
-    if (!registration || !registration.active) return false;
+    if (!registration || !registration.active || registration.active.state !== 'activated') return false;
+    if (!navigator.serviceWorker.controller) return false;
     if (!(await caches.has(`kavorimentas-${name}`))) return false;
     const cache = await caches.open(`kavorimentas-${name}`);
     const page = await cache.match('./');
     return !!page && (await page.text()).includes(JSON.stringify(name)) && (await cache.keys()).length >= 8;
-  }, build, {timeout: 30000}).then(() => true, () => false);
+  }, build, 30);
 }
 
 async function updateChecks(helpers) {
@@ -113,10 +125,10 @@ async function updateCheck({browser, check, siteDir, siteB, workDir, shots, scre
     await second.close();
     await first.reload();
     await first.waitForFunction(() => window.kavorimentas && window.kavorimentas.waiting, null, {timeout: 30000});
-    const left = await first.waitForFunction(async (name) => {
+    const left = await until(first, async (name) => {
       const names = (await caches.keys()).filter((n) => n.startsWith('kavorimentas-'));
       return names.length === 1 && names[0] === name;
-    }, `kavorimentas-${b}`, {timeout: 15000}).then(() => true, () => false);
+    }, `kavorimentas-${b}`, 15);
     check(`once no tab shows build A, its cache goes${on}`, left, JSON.stringify(await cachedBuilds(first)));
 
     // No server, no HTTP cache: only what the service worker kept.
