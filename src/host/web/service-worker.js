@@ -2,9 +2,9 @@
 // after the build, so that a start without a network shows the game, and a build's page never
 // runs with another build's program. tools/web_site.py fills in the build and its files.
 //
-// Every file is fetched past the browser's HTTP cache ('reload'): a server that sends no caching
-// headers lets the browser keep a file for days by its age alone, and a new build's cache must
-// not be filled with an old build's page. A build's files go into its cache only all together,
+// Every file but the program's (named after their contents) is fetched past the browser's HTTP
+// cache ('reload'): a server that sends no caching headers lets the browser keep a file for days
+// by its age alone, and a new build's cache must not be filled with an old build's page. A build's files go into its cache only all together,
 // and only if its page is that build's. The caches of other builds go once no open page uses
 // them (each page says which build it is when asked), when a build takes over and whenever a
 // page has loaded.
@@ -16,8 +16,13 @@ const prefix = 'kavorimentas-';
 // How long a page has to say which build it is; one that says nothing keeps every build.
 const answerWithin = 2000;
 
+// The program's files, named after their contents: whatever copy of one the HTTP cache holds is
+// the right one.
+const hashed = (url) => /\/kavorimentas\.[0-9a-f]+\.(js|wasm)$/.test(new URL(url, self.location.href).pathname);
+
 async function fetchFresh(url) {
-  const response = await fetch(new Request(url, {cache: 'reload', credentials: 'same-origin'}));
+  const cache = hashed(url) ? 'default' : 'reload';
+  const response = await fetch(new Request(url, {cache, credentials: 'same-origin'}));
   if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
   return response;
 }
@@ -97,7 +102,6 @@ self.addEventListener('fetch', (event) => {
   event.respondWith((async () => {
     const own = await caches.match(request, {cacheName});
     if (own) return own;
-    const hashed = /\/kavorimentas\.[0-9a-f]+\.(js|wasm)$/.test(new URL(request.url).pathname);
-    return (hashed && await caches.match(request)) || fetch(request);
+    return (hashed(request.url) && await caches.match(request)) || fetch(request);
   })());
 });
