@@ -65,11 +65,13 @@ def finish(page, site):
         sys.exit('web_site: index.html does not name its files as expected')
     text = text.replace(plain, 'var kavFiles = ' + json.dumps(names) + ';')
     # The build's name: from the contents of every file it serves (the page's own text before its
-    # name goes in), so that another build always has another.
+    # name goes in, the service worker before it is told the name), so that another build always
+    # has another.
     files = ['./'] + sorted(list(names.values()) + [n for n in KEPT if n != 'index.html'])
     digest = hashlib.sha256(text.encode())
     for name in files[1:]:
         digest.update(content_hash(os.path.join(site, name)).encode())
+    digest.update(content_hash(os.path.join(page, 'service-worker.js')).encode())
     version = digest.hexdigest()[:12]
     plain_build = "var kavBuild = 'BUILD';"
     if plain_build not in text:

@@ -14,7 +14,10 @@ var LibraryKavorimentasSession = {
     // A file larger than this is no recording of a session (an hour of one is about 12 MB).
     largest: 256 * 1024 * 1024,
     wanted: false,      // the player asked for the runs to be recorded
-    recording: null,    // the latest recording: {chunks, size, name, done}
+    // The latest recording: its bytes in blocks (the last one filled up to `used`), its size,
+    // its file name, whether it is whole.
+    recording: null,
+    block: 64 * 1024,
     replay: null,       // the recording to replay at the start of the next run: {name, bytes}
     replaying: false,
     hurried: false,
@@ -90,7 +93,8 @@ var LibraryKavorimentasSession = {
     save: function() {
       var recording = KavSession.recording;
       if (!recording) return;
-      var url = URL.createObjectURL(new Blob(recording.chunks, {type: 'text/plain'}));
+      var blocks = recording.blocks.slice(0, -1).concat([recording.last.subarray(0, recording.used)]);
+      var url = URL.createObjectURL(new Blob(blocks, {type: 'text/plain'}));
       var link = document.createElement('a');
       link.href = url;
       link.download = recording.name;
@@ -145,14 +149,22 @@ var LibraryKavorimentasSession = {
 
   kav_record_begin__deps: ['$KavSession'],
   kav_record_begin: function() {
-    KavSession.recording = {chunks: [], size: 0, name: KavSession.fileName(new Date()), done: false};
+    var last = new Uint8Array(KavSession.block);
+    KavSession.recording = {blocks: [last], last: last, used: 0, size: 0, name: KavSession.fileName(new Date()), done: false};
     KavSession.showState();
   },
 
   kav_record_text__deps: ['$KavSession'],
   kav_record_text: function(data, size) {
     var recording = KavSession.recording;
-    recording.chunks.push(HEAPU8.slice(data, data + size));
+    if (recording.used + size > recording.last.length) {
+      recording.blocks[recording.blocks.length - 1] = recording.last.subarray(0, recording.used);
+      recording.last = new Uint8Array(Math.max(KavSession.block, size));
+      recording.blocks.push(recording.last);
+      recording.used = 0;
+    }
+    recording.last.set(HEAPU8.subarray(data, data + size), recording.used);
+    recording.used += size;
     recording.size += size;
   },
 
