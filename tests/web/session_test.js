@@ -193,6 +193,14 @@ async function windowRecordingCheck({browser, origin, check, binary, workDir}) {
   check('a file that is no recording is refused with a message, and the page goes on',
         refused && (await page.evaluate(() => window.kavorimentas.replays[2].status)) === 1 &&
         /lässt sich nicht abspielen/.test(told), told);
+  await page.mouse.click(400, 300);
+  await page.waitForFunction(() => !window.kavorimentas.waiting, null, {timeout: 10000});
+  await drop('window.rec', fs.readFileSync(windowRecording, 'utf8'));
+  const during = await page.evaluate(() => ({open: document.getElementById('session-dialog').open,
+                                             said: document.getElementById('session-state').textContent,
+                                             replays: window.kavorimentas.replays.length, waiting: window.kavorimentas.waiting}));
+  check('a recording dropped during a run is refused in the dialog, and the run goes on',
+        during.open && /erst abspielen/.test(during.said) && during.replays === 3 && !during.waiting, JSON.stringify(during));
   check('no error on the page of the replays', problems.length === 0, problems.join('; '));
   await context.close();
 }

@@ -67,9 +67,11 @@ var LibraryKavorimentasSession = {
       }
     },
 
+    // A message about a file the player chose or dropped, in the dialog, which opens for it.
     say: function(text) {
+      KavSession.showState();
       KavSession.element('session-state').textContent = text;
-      Kav.announce(text);
+      if (!KavSession.dialog.open) KavSession.dialog.showModal();
     },
 
     size: function(bytes) {
