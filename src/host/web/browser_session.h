@@ -18,8 +18,8 @@ void kav_record_begin();
 void kav_record_text(const char* data, int size);
 void kav_record_end(int status);
 
-// The recording to replay: its size in bytes, then its bytes into `data` (size bytes) and its
-// file name (UTF-8, cut to fit) into `name`.
+// The recording to replay: its size in bytes, then its bytes into `data` (size bytes; null
+// for none, when there is no room for them) and its file name (UTF-8, cut to fit) into `name`.
 int kav_replay_size();
 void kav_replay_take(char* data, char* name, int name_size);
 // The screen at a shot of the replay (the player's shots and the final one), width x height

@@ -186,7 +186,7 @@ var LibraryKavorimentasSession = {
   kav_replay_take: function(data, name, nameSize) {
     var replay = KavSession.replay;
     KavSession.replay = null;
-    HEAPU8.set(replay.bytes, data);
+    if (data) HEAPU8.set(replay.bytes, data);
     stringToUTF8(replay.name, name, nameSize);
     KavSession.replaying = true;
     KavSession.hurried = false;

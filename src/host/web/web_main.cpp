@@ -3,6 +3,7 @@
 // last screen (the closing notice) on the page, and the next fresh click, tap or key starts a
 // new run.
 
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ const std::vector<std::filesystem::path> picture_path{"/"};
 int last_width = 0;
 int last_height = 0;
 
+// One run of the game on `host`, which is the page or wraps it; the page keeps its last screen.
 RunEnd run_on(Host& host, WebHost& page, const FontSet& fonts) {
     return run_game(
         host,
@@ -59,8 +61,15 @@ RunEnd record(WebHost& page, const FontSet& fonts) {
 // failure of the page: a recording that parts from the game, or is no recording, ends the
 // replay with its message, and the page goes on.
 void replay(WebHost& page, const FontSet& fonts, bool trace) {
-    std::string text(static_cast<std::size_t>(kav_replay_size()), '\0');
     char name[256];
+    std::string text;
+    try {
+        text.resize(static_cast<std::size_t>(kav_replay_size()));
+    } catch (const std::bad_alloc&) {
+        kav_replay_take(nullptr, name, sizeof name);
+        kav_replay_end(1, program_message("out of memory for the recording").c_str());
+        return;
+    }
     kav_replay_take(text.data(), name, sizeof name);
     std::string message;
     int status = 1;
