@@ -1,7 +1,8 @@
 // Sessions recorded and replayed in the page: a match recorded in the page and saved as a file
 // replays headless (the native program) exactly, event for event and screen for screen; a
-// recording made by the window (window.rec, its F12 shots in it) replays in the page, opened
-// from the file picker or dropped on the page, to the headless replay's shots.
+// recording made by the window (window.rec, made by make_window_recording.sh, its F12 shots in
+// it) replays in the page, opened from the file picker or dropped on the page, to the headless
+// replay's shots.
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
