@@ -5,13 +5,14 @@
 # decides what is built: no suffix rules, no lists of exceptions, no #ifdef.
 #
 # The same rule names the folders of src/host the target builds: the services, and the hosts
-# it has. The page is one host, with no files, signals or program of its own beyond the page.
+# it has. The page is one host, with the session's recorder and replay and the files they read
+# through (POSIX, as emscripten gives it), but no signals and no program beyond the page.
 set(KAV_ALL_BACKENDS posix win32 x11 sdl zlib png web)
 set(kav_services clock screen speaker keyboard log)
 set(kav_native_folders exit files headless session window program)
 if(EMSCRIPTEN)
-  set(KAV_BACKENDS web)
-  set(KAV_HOST_FOLDERS ${kav_services} web)
+  set(KAV_BACKENDS web posix)
+  set(KAV_HOST_FOLDERS ${kav_services} files session web)
 elseif(WIN32)
   set(KAV_BACKENDS win32 sdl zlib png)
   set(KAV_HOST_FOLDERS ${kav_services} ${kav_native_folders})

@@ -153,6 +153,14 @@ void SessionRecorder::wait_until(double deadline) {
     inner_.clock.wait_until(deadline);
 }
 
+// Written as the wait it is for the game: a replay meets it there. The host inside may sleep
+// past the deadline until a key comes, as it does without a recording; the clock reading
+// after it says how long it slept.
+void SessionRecorder::wait_for_input(double deadline) {
+    note(number_entry(Kind::wait, deadline));
+    inner_.clock.wait_for_input(deadline);
+}
+
 double SessionRecorder::frame_period() {
     const double value = inner_.clock.frame_period();
     note(number_entry(Kind::frame, value));

@@ -29,9 +29,8 @@ public:
 
     double now() override;
     double start_time_of_day() override;
-    // A wait for input is written down as the wait it is at most: the window then wakes at
-    // the tick, as the replay does.
     void wait_until(double deadline) override;
+    void wait_for_input(double deadline) override;
     double frame_period() override;
     void attach_input(HostInput& input) override;
     void detach_input(HostInput& input) override;

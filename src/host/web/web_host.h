@@ -33,6 +33,10 @@ public:
     LockState locks() override;
     void set_locks(LockState locks) override;
 
+    // A recorded run: a wait for a key wakes once a second, as the window's does, so that the
+    // recording's clock never runs further past a wait than a replay accepts.
+    void set_recorded() { recorded_ = true; }
+
     // Shows the screen as it is now: the end of a run leaves its last screen on the canvas.
     void present() { screen_.present(); }
     // The size of the screen last shown, 0 x 0 before the first.
@@ -49,6 +53,7 @@ private:
     WebSpeaker speaker_;
     WebLog log_;
     HostInput* input_ = nullptr;
+    bool recorded_ = false;
     double start_of_day_ = 0;
     LockState locks_;
 };
