@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks which way the includes of src/ point: the game includes no host, the platform neither
-# game nor host, no service folder of src/host includes a host folder, no host folder another
+# game nor host, no service folder of src/host includes the session or a host folder, the
+# session (which wraps a host's services) includes no host, no host folder includes another
 # host, and no two folders include each other round a circle. Prints each folder's includes of
 # other folders; exits 1 on the first rule broken.
 set -euo pipefail
@@ -30,14 +31,17 @@ fail() {
   exit 1
 }
 services="host/clock host/screen host/speaker host/keyboard host/log host/exit host/files host/browser"
-hosts="host/headless host/session host/window host/web host/program"
+hosts="host/headless host/window host/web host/program"
 game="game match board opponent screens"
 while read -r from to; do
   case " $game platform " in *" $from "*) case "$to" in host*) fail "$from includes $to: the game and the platform include no host" ;; esac ;; esac
   if [ "$from" = platform ]; then
     case " $game " in *" $to "*) fail "platform includes $to: the platform knows nothing of the game" ;; esac
   fi
-  case " $services " in *" $from "*) case " $hosts " in *" $to "*) fail "$from includes $to: a service includes no host" ;; esac ;; esac
+  case " $services " in *" $from "*) case " $hosts host/session " in *" $to "*) fail "$from includes $to: a service includes no host" ;; esac ;; esac
+  if [ "$from" = host/session ]; then
+    case " $hosts " in *" $to "*) fail "host/session includes $to: the session includes no host" ;; esac
+  fi
   case " $hosts " in *" $from "*) case " $hosts " in *" $to "*) [ "$from" = host/program ] || fail "$from includes $to: a host includes no other host" ;; esac ;; esac
 done <<< "$edges"
 
