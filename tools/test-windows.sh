@@ -18,6 +18,10 @@ if [ "${1:-}" != "--no-install" ]; then
   bash tools/install-deps.sh --windows
   bash tools/install-deps.sh --test
 fi
+# Nothing the test starts reads its input, and Wine must not find a terminal there: when any of
+# a program's standard handles is one, Wine gives the program a console of its own on that
+# terminal, and the game, alone on a console, takes itself for a program started from Explorer.
+exec </dev/null
 jobs=${JOBS:-$(nproc)}
 # Nothing but the window case shows anything, and that on an X server of its own.
 unset DISPLAY WAYLAND_DISPLAY
@@ -37,6 +41,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A Wine prefix of the test's own, made once (about 10 s), with no Wine messages in the output.
 # Without a sound card Wine's sound drivers only complain, and the game plays silently without
@@ -106,7 +112,11 @@ window_case() {
     window=$(DISPLAY=$display xdotool search --name 'Kavorimentas' 2>/dev/null | head -1) && [ -n "$window" ] && break
     sleep 0.2
   done
-  if [ -z "$window" ]; then kill "$game_pid" 2>/dev/null; echo "no window: $(tail -2 "$work/window.out" "$work/xvfb.log")"; return; fi
+  if [ -z "$window" ]; then
+    kill "$game_pid" 2>/dev/null
+    echo "no window on $display; the game said: $(tail -n 2 "$work/window.out" | tr '\n' ' ')the X server said: $(tail -n 2 "$work/xvfb.log" | tr '\n' ' ')"
+    return
+  fi
   type_keys() {  # DELAY KEY...
     local delay=$1; shift
     for key in "$@"; do
@@ -145,7 +155,10 @@ window_case() {
   fi
   echo ok
 }
-check "window under Wine and Xvfb plays a match by keys to its result, Alt+E ends it" "$(window_case)"
+# Run in this shell, not in a command substitution, so that the X server it starts is the one
+# the cleanup ends on every way out.
+window_case > "$work/window.result" || true
+check "window under Wine and Xvfb plays a match by keys to its result, Alt+E ends it" "$(cat "$work/window.result")"
 
 # The installer, silently, for the prefix's user; then the installed game; then the uninstaller.
 installer_case() {
