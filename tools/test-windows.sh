@@ -98,6 +98,13 @@ for script in tests/web/walk.txt tests/windows/*.txt; do
   check "headless $(basename "$script") from the zip is the Linux run" "$(same_run "$script")"
 done
 
+# A game the case gave up on is still running under Wine (the shell that started it was only
+# its parent), and the next case's `wineserver -w` would wait for it for ever.
+end_wine_programs() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
 # The window: keys from xdotool through a match, then Alt+E.
 window_case() {
   local display window status=0 keys
@@ -107,14 +114,13 @@ window_case() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   display=:$(head -1 "$work/display")
   (cd "$work" && DISPLAY=$display wine "$game" --record window.rec > window.out 2>&1; echo $? > window.status) &
-  local game_pid=$!
   window=
   for _ in $(seq 150); do
     window=$(DISPLAY=$display xdotool search --name 'Kavorimentas' 2>/dev/null | head -1) && [ -n "$window" ] && break
     sleep 0.2
   done
   if [ -z "$window" ]; then
-    kill "$game_pid" 2>/dev/null
+    end_wine_programs
     echo "no window on $display; the game said: $(tail -n 2 "$work/window.out" | tr '\n' ' ')the X server said: $(tail -n 2 "$work/xvfb.log" | tr '\n' ' ')"
     return
   fi
@@ -139,7 +145,7 @@ window_case() {
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
-  if [ ! -f "$work/window.status" ]; then kill "$game_pid" 2>/dev/null; echo "the game did not end"; return; fi
+  if [ ! -f "$work/window.status" ]; then end_wine_programs; echo "the game did not end"; return; fi
   status=$(cat "$work/window.status")
   if [ "$status" != 0 ]; then echo "status $status: $(head -3 "$work/window.out")"; return; fi
   if ! grep -q "Unsere aktuelle Freeware" "$work/window.out"; then echo "no closing notice"; return; fi
