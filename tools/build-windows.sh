@@ -4,7 +4,7 @@
 # cache; see tools/windows-deps.sh), the game, and its two packages:
 #   build-windows/kavorimentas-VERSION-win64.zip    portable: unzip anywhere and start kavorimentas.exe
 #   build-windows/kavorimentas-VERSION-setup.exe    the installer (NSIS), for the current user
-# Usage: tools/build-windows.sh [--no-install]
+# Usage: [KAVORIMENTAS_BENCH=ON] tools/build-windows.sh [--no-install]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != "--no-install" ]; then
@@ -32,10 +32,12 @@ build_tool make_ico
 deps=$(JOBS=$jobs bash tools/windows-deps.sh)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DKAVORIMENTAS_WINDOWS_DEPS="$deps" -DKAVORIMENTAS_HOST_TOOLS="$tools" \
-  -DKAVORIMENTAS_TESTS=OFF -DKAVORIMENTAS_BENCH=OFF \
+  -DKAVORIMENTAS_TESTS=OFF -DKAVORIMENTAS_BENCH="${KAVORIMENTAS_BENCH:-OFF}" \
   -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" > "$build/configure.log" \
   || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target kavorimentas pictures
+# KAVORIMENTAS_BENCH=ON: also the benchmark that runs under Wine (bench/frame_waits.sh).
+if [ "${KAVORIMENTAS_BENCH:-OFF}" = ON ]; then cmake --build "$build" -j "$jobs" --target frame_timer; fi
 
 # The folder both packages hold: the program, its pictures, the fonts (Windows has none of the
 # console fonts) and the texts of every licence of what is in the program.
