@@ -6,7 +6,8 @@
 #   the deadline ended (its next clock reading, the `now` entry, is at or after it; one that an
 #   event ended earlier, a key's release say, is waited again); its lateness is that reading
 #   less the deadline. This is the whole way from the game's wait to its next step, the
-#   present before the sleep and the work after it included.
+#   present before the sleep and the work after it included; the window's first presents, as
+#   it is made, come before the first key.
 # - the wait alone: bench/frame_timer.cpp, built for both (for Windows:
 #   KAVORIMENTAS_BENCH=ON tools/build-windows.sh), with its baseline.
 # Prints min/median/max per program; judges nothing.
@@ -46,14 +47,14 @@ play() {  # NAME COMMAND...: one run, its recording in NAME.rec
   wineserver -w
 }
 lateness() {  # NAME
-  awk '/^now /{ t = $2; if (pending) { if (t >= due) print (t - due) * 1000; else early++ } pending = 0 }
+  awk '/^now /{ t = $2; if (pending) { if (t >= due) print (t - due) * 1000, keyed; else early++ } pending = 0 }
        /^wait /{ pending = ($2 != "inf" && $2 + 0 > t); due = $2 }
-       /^(key|click|close)/{ pending = 0 }
+       /^(key|click|close)/{ pending = 0; keyed = 1 }
        END { print "early", early + 0 }' "$work/$1.rec" | sort -g |
-    awk -v name="$1" '$1 == "early" { early = $2; next } { v[++n] = $1 }
+    awk -v name="$1" '$1 == "early" { early = $2; next } { v[++n] = $1; if ($2 && $1 > keyed_max) keyed_max = $1 }
       END { if (!n) { print name ": no frame waits"; exit }
             m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-            printf "game, %-6s %4d frame waits (%d ended early by events), woke after the deadline: min %.3f ms, median %.3f ms, max %.3f ms\n", name, n, early, v[1], m, v[n] }'
+            printf "game, %-6s %4d frame waits (%d ended early by events), woke after the deadline: min %.3f ms, median %.3f ms, max %.3f ms (from the first key on %.3f ms)\n", name, n, early, v[1], m, v[n], keyed_max }'
 }
 play linux "$build/kavorimentas"
 play wine wine "$windows/stage/kavorimentas/kavorimentas.exe"
