@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 
 #include "host/native_file.h"
+#include "host/printable.h"
 #include "host/utf8_path.h"
 
 namespace kav {
@@ -44,7 +45,7 @@ std::optional<FileIdentity> identity_of_status(const FileStatus& status) {
     return identity;
 }
 
-std::string named(const RunFile& file) { return file.role + " " + utf8_name(file.file); }
+std::string named(const RunFile& file) { return file.role + " " + printable_file(file.file); }
 
 FatalError cannot_write(const std::string& what, const std::string& why) {
     return FatalError(program_message("cannot write " + what + " (" + why + ")"));
@@ -99,7 +100,7 @@ void RunFiles::check_output(const std::string& role, const std::filesystem::path
     }
     for (const Known& other : outputs_) {
         if (other.identity == identity) {
-            throw OutputClash(other.file.role + " and " + role + " name the same file: " + utf8_name(file));
+            throw OutputClash(other.file.role + " and " + role + " name the same file: " + printable_file(file));
         }
     }
 }
@@ -140,7 +141,7 @@ int RunFiles::open_output(const std::filesystem::path& file, const std::string& 
 }
 
 std::FILE* RunFiles::open_shot(const std::filesystem::path& file) const {
-    const std::string what = "the shot " + utf8_name(file);
+    const std::string what = "the shot " + printable_file(file);
     // No truncation before the file is known.
     const int fd = open_for_writing_not_linked(file);
     if (fd < 0) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/native_file.h"
+#include "host/printable.h"
 #include "host/utf8_path.h"
 #include "platform/errors.h"
 
@@ -31,7 +32,7 @@ void png_warned(png_structp, png_const_charp) {}
 
 [[noreturn]] void shot_failed(const std::filesystem::path& file, const std::string& why) {
     const std::string reason = why.empty() ? "" : " (" + why + ")";
-    throw FatalError(program_message("cannot write the shot " + utf8_name(file) + reason));
+    throw FatalError(program_message("cannot write the shot " + printable_file(file) + reason));
 }
 
 void write_rows(std::FILE* out, int width, int height, const std::vector<std::uint32_t>& rgb) {

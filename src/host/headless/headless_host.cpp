@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/png_writer.h"
+#include "host/printable.h"
 #include "host/headless/script.h"
 #include "host/headless/wav_recorder.h"
 #include "host/utf8_path.h"
@@ -63,9 +64,9 @@ struct HeadlessHost::Impl {
     }
 
     void take_shot(const std::string& name) {
-        if (display == nullptr) throw FatalError(program_message("shot without a screen: " + name));
+        if (display == nullptr) throw FatalError(program_message("shot without a screen: " + printable(name)));
         const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
-        const std::filesystem::path file = dir / utf8_path(shot_file_name(name));
+        const std::filesystem::path file = shot_file(dir, name);
         display->render(pixels);
         const RunFiles none;
         std::FILE* out = (options.files != nullptr ? *options.files : none).open_shot(file);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/file_name_rules.h"
 #include "host/printable.h"
 #include "platform/errors.h"
 
@@ -55,7 +56,7 @@ std::optional<int> parse_coordinate(std::string_view text, int limit) {
     return value;
 }
 
-ClickCommand parse_click(const std::vector<std::string_view>& words, std::string_view line, int line_number) {
+ClickCommand parse_click(const std::vector<std::string_view>& words, std::string_view line, long long line_number) {
     if (words.size() != 3) bad_line(line_number, line, "expected two arguments, X and Y");
     const std::optional<int> x = parse_coordinate(words[1], click_width);
     const std::optional<int> y = parse_coordinate(words[2], click_height);
@@ -94,7 +95,7 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, long long 
         if (!key) bad_line(line_number, line, "unknown key");
         return PressCommand{*key};
     }
-    if (!is_safe_shot_name(argument)) bad_line(line_number, line, "shot name must not contain '/' or start with '.'");
+    if (!is_safe_shot_name(argument)) bad_line(line_number, line, "shot name " + std::string(shot_name_rule()));
     return ShotCommand{std::string(argument)};
 }
 

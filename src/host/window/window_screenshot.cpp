@@ -10,6 +10,7 @@
 
 #include "host/native_file.h"
 #include "host/png_writer.h"
+#include "host/printable.h"
 #include "host/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -45,9 +46,9 @@ Claimed claim_name(const std::filesystem::path& folder, const std::string& stem)
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
         const std::filesystem::path file = folder / (name + ".png");
         if (std::FILE* out = create_new_not_linked(file)) return {file, out};
-        if (errno != EEXIST) failed("cannot write " + utf8_name(file) + ": " + std::strerror(errno));
+        if (errno != EEXIST) failed("cannot write " + printable_file(file) + ": " + std::strerror(errno));
     }
-    failed("every name for " + stem + " is taken in " + utf8_name(folder));
+    failed("every name for " + stem + " is taken in " + printable_file(folder));
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ Claimed claim_name(const std::filesystem::path& folder, const std::string& stem)
 std::filesystem::path save_screenshot(const Display& display, const std::filesystem::path& folder, std::time_t when) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) failed("cannot make the folder " + utf8_name(folder) + ": " + error.message());
+    if (error) failed("cannot make the folder " + printable_file(folder) + ": " + error.message());
     std::vector<std::uint32_t> pixels;
     display.render(pixels);
     const Claimed claimed = claim_name(folder, stem_for(when));
