@@ -96,10 +96,6 @@ struct RecordingInput {
     RecordingInput(const CommandLine& line, const RunFiles& files) {
         const std::string name = printable_name(line.replay_file);
         file.fd = open_input(utf8_path(line.replay_file), "the recording " + name);
-        const std::optional<FileStatus> status = status_of_open(file.fd);
-        if (!status || status->kind != FileKind::plain) {
-            throw FatalError(program_message("the recording " + name + " is not a plain file"));
-        }
         bytes = recording_in_file(file.fd, name);
         const std::filesystem::path shots = shots_folder(line);
         summary = read_recording(bytes, name, [&](const std::string& shot) {
