@@ -131,7 +131,8 @@ struct HeadlessRun {
             script_stream->exceptions(std::ios::badbit);
             script = script_stream.get();
         }
-        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir))) {
+        std::error_code no_folder;
+        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir), no_folder)) {
             throw FatalError(program_message("the shots folder does not exist: " + printable_name(line.shots_dir)));
         }
         HeadlessOptions options;
@@ -251,7 +252,8 @@ int run(const CommandLine& line) {
     } catch (const std::bad_alloc&) {
         report(program_message("out of memory"));
     } catch (const std::exception& error) {
-        report(program_message(std::string("unexpected failure: ") + error.what()));
+        // Such a message may hold a file's name as it is (a filesystem_error's).
+        report(program_message("unexpected failure: " + printable(error.what(), most_shown_name)));
     } catch (...) {
         report(program_message("unexpected failure"));
     }
