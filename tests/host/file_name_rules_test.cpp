@@ -13,6 +13,7 @@
 #include "host/printable.h"
 #include "host/shot_name.h"
 #include "platform/errors.h"
+#include "support/fuzz_seeds.h"
 #include "support/process.h"
 
 namespace kav {
@@ -88,6 +89,8 @@ TEST(FileNameRules, AReplayWritesAShotOnlyInsideTheShotsFolder) {
         testing::ScratchDir dir("file_name_rules");
         fs::create_directories(dir.path / "play" / "shots");
         std::ofstream(dir.path / "play" / "evil.rec", std::ios::binary) << recording_with_shot(c.name);
+        testing::keep_as_seed("replay", recording_with_shot(c.name));
+        testing::keep_as_seed("script", "wait 1\nshot " + c.name + "\n");
         const testing::RunResult r = run_shell(
             quoted(KAVORIMENTAS_BINARY) + " --headless --replay evil.rec --shots shots", dir.path / "play");
         std::vector<std::string> made;

@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "platform/errors.h"
 #include "platform/pc.h"
+#include "support/fuzz_seeds.h"
 #include "support/glyph_reading.h"
 #include "support/process.h"
 
@@ -88,6 +89,7 @@ struct Replayed {
 Replayed replay(const fs::path& dir, const std::string& recording, const std::string& extra = "") {
     fs::create_directories(dir / "shots");
     std::ofstream(dir / "session.rec", std::ios::binary) << recording;
+    testing::keep_as_seed("replay", recording);
     Replayed run;
     run.result = run_shell(quoted(KAVORIMENTAS_BINARY) +
                                " --headless --replay session.rec --shots shots --trace trace.txt --wav sound.wav " +
@@ -116,6 +118,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new testing::ScratchDir("session_replay");
         run_ = new RecordedRun(record(session_script()));
+        testing::keep_as_seed("script", session_script());
         // The same script headless, as it runs without a recorder.
         plain_ = new testing::BinaryRun(testing::run_headless(KAVORIMENTAS_BINARY, dir_->path / "plain", session_script()));
         run_shell(quoted(KAVORIMENTAS_BINARY) + " --headless --script script.txt --wav sound.wav", dir_->path / "plain");
