@@ -3,6 +3,7 @@
 // screens; a damaged recording stops the replay with a message naming its line.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/fd_writer.h"
 #include "host/headless/headless_host.h"
 #include "host/session/recording_reader.h"
 #include "host/session/session_entry.h"
@@ -402,6 +404,22 @@ TEST(SessionReplayCuts, ARecordingCutAtEveryLineEndsInOnePartingWithItsOutputsWh
             << what << ": " << run.messages[0];
         const auto [header_says, samples] = sound_sizes(wav);
         EXPECT_EQ(header_says, samples) << what;
+    }
+}
+
+// A recording that cannot be written says why, as every output does.
+TEST(SessionRecorderFailure, AWriteThatFailsNamesTheRecordingAndTheReason) {
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FdWriter writer(fd);
+    std::ostream out(&writer);
+    std::istringstream no_script;
+    HeadlessHost headless(no_script, HeadlessOptions{});
+    try {
+        SessionRecorder recorder(headless, out, "full.rec");
+        ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+        EXPECT_STREQ(error.what(), "kavorimentas: cannot write the recording full.rec (No space left on device)");
     }
 }
 
