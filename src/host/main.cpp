@@ -166,8 +166,11 @@ struct HeadlessRun {
     }
 };
 
-void report(const std::string& message) {
-    if (message.empty()) return;
+void report(const std::string& raw) {
+    if (raw.empty()) return;
+    // The last guard for text from outside that a message took in as it was (a folder from the
+    // environment in a picture's or a font's message): what reaches the terminal is printable.
+    const std::string message = printable(raw, most_shown_message);
     std::cout.flush();
     std::cerr << message << std::endl;
     show_failure(message);

@@ -14,6 +14,8 @@ namespace kav {
 // message, escapes included.
 inline constexpr std::size_t most_shown_line = 80;
 inline constexpr std::size_t most_shown_name = 512;
+// And of a whole message, the last guard for what its parts took in raw.
+inline constexpr std::size_t most_shown_message = 2048;
 
 // Well-formed UTF-8 as it is, anything else as \xNN: control codes (ESC, CR, LF, DEL and the
 // C1 codes), bytes of broken UTF-8, surrogates (ED A0..BF ..), overlong forms. No more than

@@ -274,6 +274,9 @@ bool is_printable_utf8(const std::string& text) {
 TEST(Robustness, EveryMessageNamingAFileShowsAHostileNameSafely) {
     ScratchDir dir("robust_names");
     std::ofstream(dir.path / "s.txt") << "wait 1\n";
+    // A program with no pictures beside it, to look for them where the environment says.
+    std::filesystem::create_directories(dir.path / "bin");
+    std::filesystem::copy_file(KAVORIMENTAS_BINARY_WITHOUT_DATA_DIR, dir.path / "bin" / "kavorimentas");
     const std::string hostile[] = {
         "\x1B[2J\x1B[31mEVIL\rX", "no\ndir", "\xFF\xFE\x7F", "surrogate\xED\xA0\x80", "overlong\xC0\xAF",
         std::string(3000, '\xFF'),
@@ -286,6 +289,9 @@ TEST(Robustness, EveryMessageNamingAFileShowsAHostileNameSafely) {
         const std::string cases[] = {
             "--headless --script " + q,
             "--headless --replay " + q,
+            // A folder from the environment: the pictures' and the fonts' messages name it.
+            "--headless --script s.txt #XDG_DATA_HOME=" + quoted("/" + name),
+            "--headless --script s.txt #KAVORIMENTAS_FONT_DIR=" + quoted("/" + name),
             "--headless --script s.txt --trace " + quoted(name + "/t.txt"),
             "--headless --script s.txt --wav " + quoted(name + "/w.wav"),
             "--headless --script s.txt --shots " + quoted(name + "/missing"),
@@ -295,14 +301,20 @@ TEST(Robustness, EveryMessageNamingAFileShowsAHostileNameSafely) {
             "--headless --script s.txt " + q,
         };
         for (const std::string& args : cases) {
-            const testing::RunResult r = run_shell(binary + " " + args, dir.path);
+            // "ARGS #VARIABLE=VALUE": the program without a data folder, in that environment.
+            const std::size_t variable = args.find(" #");
+            const testing::RunResult r =
+                variable == std::string::npos
+                    ? run_shell(binary + " " + args, dir.path)
+                    : run_shell(args.substr(variable + 2) + " bin/kavorimentas " + args.substr(0, variable), dir.path);
             const std::string first = r.err.substr(0, r.err.find('\n'));
             // Told in the failures through the function under test: raw, they would reach the terminal.
             const std::string shown = printable(args, 200) + ": " + printable(r.err, 400);
             EXPECT_NE(r.status, 0) << shown;
-            EXPECT_TRUE(first.starts_with("kavorimentas: ")) << shown;
+            // The program's own, or the game's own for a picture it cannot find.
+            EXPECT_TRUE(first.starts_with("kavorimentas: ") || first.starts_with("Datei nicht gefunden: ")) << shown;
             EXPECT_TRUE(is_printable_utf8(first)) << shown;
-            EXPECT_LT(first.size(), 700u) << shown;
+            EXPECT_LE(first.size(), most_shown_message + 3) << shown;
             if (r.status == 1) {
                 EXPECT_EQ(first.size() + 1, r.err.size()) << shown;
             }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/file_name_rules.h"
 #include "host/native_file.h"
 #include "host/png_writer.h"
 #include "host/printable.h"
@@ -44,7 +45,10 @@ struct Claimed {
 Claimed claim_name(const std::filesystem::path& folder, const std::string& stem) {
     for (long long n = 1; n <= most_names; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
-        const std::filesystem::path file = folder / (name + ".png");
+        // The folder is the desktop's (user-dirs.dirs); the name inside it is this program's own.
+        const std::optional<std::filesystem::path> in_folder = file_in_folder(folder, name + ".png");
+        if (!in_folder) failed("no file name for " + printable(name) + " in " + printable_file(folder));
+        const std::filesystem::path file = *in_folder;
         if (std::FILE* out = create_new_not_linked(file)) return {file, out};
         if (errno != EEXIST) failed("cannot write " + printable_file(file) + ": " + std::strerror(errno));
     }
