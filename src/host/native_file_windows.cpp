@@ -103,13 +103,6 @@ std::optional<FileStatus> status_of_handle(HANDLE handle) {
     return FileStatus{FileKind::plain, std::nullopt, static_cast<std::uint64_t>(standard.EndOfFile.QuadPart)};
 }
 
-// Closes `handle` and fails with `error`.
-int closed_with(HANDLE handle, int error) {
-    CloseHandle(handle);
-    errno = error;
-    return -1;
-}
-
 DWORD chunk(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<DWORD>(size); }
 
 }  // namespace
