@@ -4,6 +4,8 @@
 #   headless   the Windows game, unpacked from the zip into a read-only folder whose path has an
 #              umlaut and a space, plays the fixed scripts (tests/web/walk.txt, tests/windows/*.txt)
 #              with the same shots, trace, sound file, output and status as the Linux game
+#   names      the Windows game replays recordings with the hostile shot names of
+#              tests/host/hostile_file_names.txt: each refused or written by Windows' rules
 #   window     a window under Xvfb takes keys from xdotool through a match to its result, and
 #              Alt+E ends it with the closing notice and status 0 (its recording, replayed by the
 #              Linux game, shows the result screen last)
@@ -104,6 +106,40 @@ end_wine_programs() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
 }
+
+# The table of hostile shot names (tests/host/hostile_file_names.txt, Windows' column): the
+# Windows game replays a recording holding each; a refused name is no entry and makes no file,
+# an accepted one is a shot in the shots folder, and no shot appears anywhere else.
+hostile_names_case() {
+  local base=tests/fuzz/corpus/replay/title.rec row=0 linux_verdict verdict escaped name dir status
+  mkdir -p "$work/names"
+  touch "$work/names/.start"
+  while read -r linux_verdict verdict escaped; do
+    case $linux_verdict in '#'*|'') continue ;; esac
+    row=$((row + 1))
+    name=$(printf '%b' "$escaped")
+    dir=$work/names/$row
+    mkdir -p "$dir/shots"
+    # Through the environment: awk -v would read the backslashes as escapes.
+    SHOT="shot $name" awk '{ print } /^poll 53$/ && !done { print ENVIRON["SHOT"]; done = 1 }' "$base" > "$dir/evil.rec"
+    status=0
+    (cd "$dir" && wine "$game" --headless --replay evil.rec --shots shots > out 2>&1) || status=$?
+    if [ "$verdict" = ok ]; then
+      [ "$status" = 0 ] || { echo "'$escaped' accepted, but status $status: $(head -2 "$dir/out")"; return; }
+      [ -f "$dir/shots/${name%.png}.png" ] || { echo "'$escaped': no shot in the shots folder"; return; }
+    else
+      [ "$status" = 1 ] && grep -q 'line 14: not an entry: shot ' "$dir/out" \
+        || { echo "'$escaped' not refused as no entry (status $status): $(head -2 "$dir/out")"; return; }
+      [ -z "$(ls -A "$dir/shots")" ] || { echo "'$escaped' refused, but a shot was made"; return; }
+    fi
+  done < tests/host/hostile_file_names.txt
+  local stray
+  stray=$(find "$work" "$WINEPREFIX" -newer "$work/names/.start" -name '*.png' -not -path "$work/names/*/shots/*" | head -3)
+  [ -z "$stray" ] || { echo "a shot outside its folder: $stray"; return; }
+  [ "$row" -gt 30 ] || { echo "only $row names in the table"; return; }
+  echo ok
+}
+check "hostile shot names in a recording keep to the shots folder by Windows' rules" "$(hostile_names_case)"
 
 # The window: keys from xdotool through a match, then Alt+E.
 window_case() {

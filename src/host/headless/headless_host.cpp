@@ -7,7 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "host/fd_writer.h"
 #include "host/png_writer.h"
+#include "host/printable.h"
 #include "host/headless/script.h"
 #include "host/headless/wav_recorder.h"
 #include "host/utf8_path.h"
@@ -58,18 +60,20 @@ struct HeadlessHost::Impl {
     // (which traces its exit) does not fail again.
     void check_trace() {
         if (options.trace == nullptr || *options.trace) return;
+        const std::string reason = write_failure_reason(*options.trace);
         options.trace = nullptr;
-        throw FatalError(program_message("cannot write the trace " + options.trace_name));
+        throw FatalError(program_message("cannot write the trace " + options.trace_name + reason));
     }
 
     void take_shot(const std::string& name) {
-        if (display == nullptr) throw FatalError(program_message("shot without a screen: " + name));
+        if (display == nullptr) throw FatalError(program_message("shot without a screen: " + printable(name)));
         const std::filesystem::path dir = options.shots_dir.empty() ? std::filesystem::path(".") : options.shots_dir;
-        const std::filesystem::path file = dir / utf8_path(shot_file_name(name));
+        const std::filesystem::path file = shot_file(dir, name);
         display->render(pixels);
         const RunFiles none;
-        std::FILE* out = (options.files != nullptr ? *options.files : none).open_shot(file);
-        write_png(out, file, display->width(), display->height(), pixels);
+        (options.files != nullptr ? *options.files : none).write_shot(file, [&](std::FILE* out) {
+            write_png(out, file, display->width(), display->height(), pixels);
+        });
     }
 
     void deliver(const ScriptCommand& command) {

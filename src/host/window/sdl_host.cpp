@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "host/window/event_wait.h"
+#include "host/printable.h"
 #include "host/window/exit_signals.h"
 #include "host/window/last_resort.h"
 #include "host/window/sdl_audio.h"
@@ -184,7 +185,7 @@ struct SdlHost::Impl {
         if (display == nullptr) return;
         try {
             const std::filesystem::path file = save_screenshot(*display, screenshot_folder(), std::time(nullptr));
-            screen.set_title(("Kavorimentas: saved " + utf8_name(file)).c_str());
+            screen.set_title(("Kavorimentas: saved " + printable_file(file)).c_str());
             title_notice_until = now() + 2.0;
             if (screenshot_observer) screenshot_observer(file);
         } catch (const FatalError& error) {
