@@ -444,6 +444,8 @@ TEST(SessionRecorderPassesOn, TheWaitForAKeyAsAWaitAndTheTextPrinted) {
     const std::vector<std::string> lines = lines_of(out.str());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "wait 0.75") << "a replay meets the game's wait there";
+}
+
 // A recording that cannot be written says why, as every output does.
 TEST(SessionRecorderFailure, AWriteThatFailsNamesTheRecordingAndTheReason) {
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
