@@ -1,6 +1,9 @@
 #include "support/x_session.h"
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +25,9 @@ namespace {
 [[noreturn]] void exec_in(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                           const std::vector<std::string>& environment) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+    // SDL's own choice of video driver, unless the test makes one.
     ::unsetenv("SDL_VIDEODRIVER");
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -37,6 +41,8 @@ Background::Background(const std::vector<std::string>& argv, const std::vector<s
                        const std::filesystem::path& dir) {
     pid_ = ::fork();
     if (pid_ == 0) {
+        // What the test means it to read is nothing, whatever the test's own input is.
+        if (::freopen("/dev/null", "r", stdin) == nullptr) ::_exit(127);
         if (::freopen((dir / "stdout.txt").c_str(), "w", stdout) == nullptr) ::_exit(127);
         if (::freopen((dir / "stderr.txt").c_str(), "w", stderr) == nullptr) ::_exit(127);
         exec_in(dir, argv, environment);
@@ -55,9 +61,10 @@ Background::~Background() {
 
 std::optional<int> Background::wait_for_end(std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
-    while (pid_ > 0 && !status_ && std::chrono::steady_clock::now() < until) {
+    while (pid_ > 0 && !status_) {
         int raw = 0;
         if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        else if (std::chrono::steady_clock::now() >= until) break;
         else std::this_thread::sleep_for(50ms);
     }
     return status_;
@@ -100,6 +107,56 @@ std::optional<std::string> missing_window_tools(const std::filesystem::path& dir
             .status != 0) {
         return "Xvfb, xdotool, xdpyinfo or ImageMagick's import is not installed";
     }
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr const char* wayland_socket = "kavorimentas-test";
+
+// Whether a client can connect to the Unix socket at `path`.
+bool takes_clients(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.string().size() >= sizeof address.sun_path) return false;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+}  // namespace
+
+// The pixman renderer draws on the processor, without the GL stack, which is lighter under
+// load; the idle time of 0 keeps weston from blanking its screen in a long test.
+Compositor::Compositor(const XServer& server, const std::filesystem::path& dir) : runtime_(dir / "runtime") {
+    const std::filesystem::path log_dir = dir / "weston";
+    std::filesystem::create_directories(log_dir);
+    std::filesystem::create_directories(runtime_);
+    ::chmod(runtime_.c_str(), 0700);  // as the runtime folder of a session is
+    weston_ = std::make_unique<Background>(
+        std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
+                                 "--socket=" + std::string(wayland_socket), "--width=1024", "--height=768"},
+        std::vector<std::string>{"DISPLAY=" + server.display(), "XDG_RUNTIME_DIR=" + runtime_.string()}, log_dir);
+    const bool listening =
+        eventually([&] { return weston_->wait_for_end(0ms) || takes_clients(runtime_ / wayland_socket); }, 30s);
+    if (!listening || !weston_->running()) return;
+    // Its output window, the only one of the server's top windows that weston maps.
+    const RunResult search = server.run("timeout 30 xdotool search --sync --onlyvisible --class 'Weston'");
+    if (search.status != 0) return;
+    const std::string window = search.out.substr(0, search.out.find('\n'));
+    if (server.run("xdotool windowfocus --sync " + window).status == 0) window_ = window;
+}
+
+std::vector<std::string> Compositor::environment() const {
+    return {"XDG_RUNTIME_DIR=" + runtime_.string(), std::string("WAYLAND_DISPLAY=") + wayland_socket};
+}
+
+std::optional<std::string> missing_wayland_tools(const std::filesystem::path& dir) {
+    if (const auto missing = missing_window_tools(dir)) return missing;
+    if (run_shell("command -v weston", dir).status != 0) return "weston is not installed";
     return std::nullopt;
 }
 
