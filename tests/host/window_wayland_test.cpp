@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -78,10 +80,10 @@ protected:
     // The game, recording, with `video_driver` as SDL_VIDEODRIVER (empty: the program's own
     // choice), both displays there, and its pictures folder in its own home.
     void start_game(const std::string& video_driver = "wayland") {
-        std::vector<std::string> environment = window_environment(*server, dir.path / "sound.raw");
-        for (const std::string& setting : compositor->environment()) environment.push_back(setting);
+        std::vector<std::string> environment = wayland_environment(*server, *compositor, dir.path / "sound.raw");
         environment.push_back("HOME=" + (dir.path / "home").string());
         if (!video_driver.empty()) environment.push_back("SDL_VIDEODRIVER=" + video_driver);
+        fs::remove(dir.path / "session.rec");  // of a game started before
         game = std::make_unique<Background>(
             std::vector<std::string>{KAVORIMENTAS_BINARY, "--record", (dir.path / "session.rec").string()}, environment,
             dir.path);
@@ -141,6 +143,18 @@ protected:
         point_at(button->first, button->second);
         std::this_thread::sleep_for(200ms);
         ASSERT_EQ(x("xdotool click 1").status, 0);
+    }
+
+    // SDL 2.26's window under weston now and then comes without its title bar (about one in
+    // eight here, with libdecor 0.1.1): such a game is ended and started again, three times at most.
+    void start_game_with_a_title_bar() {
+        for (int tries = 1;; ++tries) {
+            start_game();
+            wait_for_the_title();
+            if (eventually([&] { return close_button().has_value(); }, 3s) || tries == 3) return;
+            ::kill(game->pid(), SIGTERM);
+            ASSERT_TRUE(game->wait_for_end(15s));
+        }
     }
 
     std::vector<std::string> recorded() { return lines_of(read_file(dir.path / "session.rec")); }
@@ -229,8 +243,7 @@ TEST_F(WindowWayland, PlaysAMatchByKeysWithTheShotAndFullScreenKeys) {
 // The close button of the window's title bar ends the program as Alt+E does.
 TEST_F(WindowWayland, ClosingTheWindowEndsTheProgramAsAltEDoes) {
     start_compositor();
-    start_game();
-    wait_for_the_title();
+    start_game_with_a_title_bar();
     click_close_button();
     expect_the_normal_end();
     EXPECT_TRUE(recorded_a("close")) << "ended by the close request";
@@ -255,8 +268,8 @@ TEST_F(WindowWayland, LeavesTheDesktopsLockStatesAsTheyAre) {
         << "Caps Lock did not reach the game: " << before;
     EXPECT_NE(before.find("caps") == std::string::npos, locks_of_the_last_key().find("caps") == std::string::npos)
         << before << " then " << locks_of_the_last_key();
-
-    click_close_button();
+    // Alt+E would be a plain key if the game now believed a lock on: a request to end instead.
+    ASSERT_EQ(::kill(game->pid(), SIGTERM), 0);
     expect_the_normal_end();
     EXPECT_EQ(locks->read(), (LockState{false, true, false})) << "the keyboard as Caps Lock left it, not as at start";
 }

@@ -166,8 +166,9 @@ namespace {
 // unloads the driver as the window closes; the leak checker then finds them in a module that is
 // gone, which no suppression can name. Loaded from the start, the driver stays to the end and its
 // blocks stay reachable, so the leak check can run; what the system's libraries really leave
-// behind (libdbus) is named in tests/lsan.supp.
-std::vector<std::string> leak_check_environment() {
+// behind (libdbus) is named in tests/lsan.supp. `also_loaded` are more such modules, loaded
+// from the start if they are there.
+std::vector<std::string> leak_check_environment(const std::vector<std::filesystem::path>& also_loaded = {}) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     if (asan == nullptr) return {};
     const std::string options = std::string("ASAN_OPTIONS=") + asan;
@@ -176,7 +177,11 @@ std::vector<std::string> leak_check_environment() {
         if (std::filesystem::exists(driver)) {
             // The report of the suppressed leaks would be the game's only line on stderr.
             const char* lsan = std::getenv("LSAN_OPTIONS");
-            return {options + ":verify_asan_link_order=0", std::string("LD_PRELOAD=") + driver,
+            std::string preload = std::string("LD_PRELOAD=") + driver;
+            for (const std::filesystem::path& module : also_loaded) {
+                if (std::filesystem::exists(module)) preload += ":" + module.string();
+            }
+            return {options + ":verify_asan_link_order=0", preload,
                     std::string("LSAN_OPTIONS=") + (lsan != nullptr ? lsan : "") + ":print_suppressions=0"};
         }
     }
@@ -189,6 +194,27 @@ std::vector<std::string> window_environment(const XServer& server, const std::fi
     std::vector<std::string> environment = {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=disk",
                                             "SDL_DISKAUDIOFILE=" + sound_file.string()};
     for (const std::string& setting : leak_check_environment()) environment.push_back(setting);
+    return environment;
+}
+
+// Under Wayland, SDL loads EGL and Mesa's EGL driver for the window and unloads them as it
+// closes, and libdecor loads its plugin, which draws the window's title bar: like Mesa's GL
+// driver, each is loaded from the start.
+std::vector<std::string> wayland_environment(const XServer& server, const Compositor& compositor,
+                                             const std::filesystem::path& sound_file) {
+    std::vector<std::string> environment = {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=disk",
+                                            "SDL_DISKAUDIOFILE=" + sound_file.string()};
+    for (const std::string& setting : compositor.environment()) environment.push_back(setting);
+    std::vector<std::filesystem::path> modules;
+    for (const std::filesystem::path folder : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu"}) {
+        modules.push_back(folder / "libEGL.so.1");
+        modules.push_back(folder / "libEGL_mesa.so.0");
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "libdecor" / "plugins-1", error)) {
+            modules.push_back(entry.path());
+        }
+    }
+    for (const std::string& setting : leak_check_environment(modules)) environment.push_back(setting);
     return environment;
 }
 

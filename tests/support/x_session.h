@@ -82,6 +82,10 @@ private:
     std::string window_;
 };
 
+// The same for the game under `compositor` as well: what its clients need to find it.
+std::vector<std::string> wayland_environment(const XServer& server, const Compositor& compositor,
+                                             const std::filesystem::path& sound_file);
+
 // Whether weston is installed, besides the window tests' tools; the reason to skip if not.
 std::optional<std::string> missing_wayland_tools(const std::filesystem::path& dir);
 
