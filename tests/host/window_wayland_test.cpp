@@ -251,8 +251,8 @@ TEST_F(WindowWayland, ClosingTheWindowEndsTheProgramAsAltEDoes) {
 
 // The program cannot read or set the desktop's lock states under Wayland: it knows them as SDL
 // reports them with each key, and what it sets at start and gives back at the end is its own
-// belief; the keyboard keeps the states it has. (Whether SDL tells the locks the desktop had
-// before the first key differs between its versions; a Caps Lock press it tells in all.)
+// belief; the keyboard keeps the states it has. (What SDL tells differs between its versions:
+// SDL 2.26 follows the lock keys pressed from all off, SDL 2.32 the compositor's states.)
 TEST_F(WindowWayland, LeavesTheDesktopsLockStatesAsTheyAre) {
     const LockState desktop{true, true, false};
     start_compositor(desktop);
@@ -266,8 +266,6 @@ TEST_F(WindowWayland, LeavesTheDesktopsLockStatesAsTheyAre) {
     key("Caps_Lock x");
     ASSERT_TRUE(eventually([&] { return locks_of_the_last_key() != before; }, 10s))
         << "Caps Lock did not reach the game: " << before;
-    EXPECT_NE(before.find("caps") == std::string::npos, locks_of_the_last_key().find("caps") == std::string::npos)
-        << before << " then " << locks_of_the_last_key();
     // Alt+E would be a plain key if the game now believed a lock on: a request to end instead.
     ASSERT_EQ(::kill(game->pid(), SIGTERM), 0);
     expect_the_normal_end();
