@@ -157,6 +157,10 @@ std::vector<std::string> Compositor::environment() const {
 std::optional<std::string> missing_wayland_tools(const std::filesystem::path& dir) {
     if (const auto missing = missing_window_tools(dir)) return missing;
     if (run_shell("command -v weston", dir).status != 0) return "weston is not installed";
+    // Without one, SDL's window under Wayland has no title bar, and libdecor says so on stderr.
+    if (run_shell("ls /usr/lib/*/libdecor/plugins-1/*.so", dir).status != 0) {
+        return "libdecor has no plugin to draw the window's title bar (libdecor-0-plugin-1-cairo)";
+    }
     return std::nullopt;
 }
 

@@ -86,7 +86,8 @@ private:
 std::vector<std::string> wayland_environment(const XServer& server, const Compositor& compositor,
                                              const std::filesystem::path& sound_file);
 
-// Whether weston is installed, besides the window tests' tools; the reason to skip if not.
+// Whether weston and a plugin of libdecor (which draws the window's title bar under Wayland) are
+// installed, besides the window tests' tools; the reason to skip if not.
 std::optional<std::string> missing_wayland_tools(const std::filesystem::path& dir);
 
 // The environment for running the game in the window under `server`: its display, SDL's file
