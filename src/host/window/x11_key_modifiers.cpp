@@ -25,8 +25,9 @@ std::optional<bool> X11KeyPresses::pressed_anew(const SDL_SysWMmsg& message) {
     down_[code] = event.type == KeyPress;
     if (event.type != KeyPress) return std::nullopt;
     if (!releases_are_real_) {
-        Bool detectable = False;
-        releases_are_real_ = XkbGetDetectableAutoRepeat(event.xkey.display, &detectable) == True;
+        // Whether this connection (SDL's) has detectable auto-repeat on, asked once.
+        Bool supported = False;
+        releases_are_real_ = XkbGetDetectableAutoRepeat(event.xkey.display, &supported) == True;
     }
     if (!*releases_are_real_) return std::nullopt;
     return !was_down;
