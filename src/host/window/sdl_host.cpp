@@ -88,6 +88,8 @@ struct SdlHost::Impl {
 
     bool delivered = false;  // something reached the platform since the wait began
     std::optional<Uint16> x_key_modifiers;  // of the X key press whose SDL event comes next
+    X11KeyPresses x_key_presses;
+    std::optional<bool> x_pressed_anew;  // the same press: whether the X server had it released before
 
     double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -126,7 +128,14 @@ struct SdlHost::Impl {
         }
     }
 
-    void key_down(const SDL_KeyboardEvent& event) {
+    // A held key's repeat, by SDL's word, unless the X event shows the key was released before.
+    bool pressed_anew(const SDL_KeyboardEvent& event) {
+        const bool anew = event.repeat == 0 || x_pressed_anew.value_or(false);
+        x_pressed_anew.reset();
+        return anew;
+    }
+
+    void key_down(const SDL_KeyboardEvent& event, bool anew) {
         const SDL_Scancode scancode = event.keysym.scancode;
         const Uint16 mod = key_press_modifiers(event, x_key_modifiers);
         x_key_modifiers.reset();
@@ -137,14 +146,17 @@ struct SdlHost::Impl {
             keyboard.key_down(event, mod);
             return;
         }
-        if (event.repeat == 0) screen.toggle_fullscreen();
+        if (anew) screen.toggle_fullscreen();
         keyboard.drop_next_text();
     }
 
     void handle(const SDL_Event& event) {
         // The X event of a key press comes just before SDL's own event for it.
         if (event.type == SDL_SYSWMEVENT) {
-            if (event.syswm.msg != nullptr) x_key_modifiers = x11_key_modifiers(*event.syswm.msg);
+            if (event.syswm.msg != nullptr) {
+                x_key_modifiers = x11_key_modifiers(*event.syswm.msg);
+                x_pressed_anew = x_key_presses.pressed_anew(*event.syswm.msg);
+            }
             return;
         }
         if (event.type == SDL_TEXTINPUT) {
@@ -153,14 +165,16 @@ struct SdlHost::Impl {
         }
         keyboard.other_event();
         switch (event.type) {
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
+                const bool anew = pressed_anew(event.key);
                 // F12, like F11, belongs to the host: the screen shot.
                 if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
-                    if (event.key.repeat == 0) screenshot();
+                    if (anew) screenshot();
                     break;
                 }
-                key_down(event.key);
+                key_down(event.key, anew);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_FINGERDOWN: pointer_down(event); break;
             case SDL_QUIT:

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <optional>
 
 namespace kav {
@@ -12,6 +13,23 @@ namespace kav {
 // For a window-manager event that is an X key press: Shift, Ctrl and Alt (Mod1) as SDL's
 // modifier bits (left keys). Nothing for any other event.
 std::optional<Uint16> x11_key_modifiers(const SDL_SysWMmsg& message);
+
+// Which X key presses are a key pressed anew rather than held. SDL takes a release followed by a
+// press of the same key at the same moment for the keyboard's repeat of a held key, as it is on a
+// server that sends repeats that way; so two taps of a key that come together (while the server or
+// the program was busy) are one press and a repeat to SDL. SDL asks the server for repeats without
+// releases (XKB's detectable auto-repeat): where it has them, every release is real, and a press
+// after one is new.
+class X11KeyPresses {
+public:
+    // For a window-manager event that is an X key press: whether it presses its key anew. Nothing
+    // for any other event, nor where the server sends repeats as releases and presses.
+    std::optional<bool> pressed_anew(const SDL_SysWMmsg& message);
+
+private:
+    std::bitset<256> down_;
+    std::optional<bool> releases_are_real_;
+};
 
 // The modifiers a key press takes: those of its own event (`stamped`, as above) when known, else
 // SDL's, and always the key itself when it is a modifier key (as SDL counts it).
