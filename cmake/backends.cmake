@@ -49,6 +49,9 @@ function(kav_backend_libraries out)
   if(posix IN_LIST KAV_BACKENDS OR win32 IN_LIST KAV_BACKENDS)
     list(APPEND libraries Threads::Threads)
   endif()
+  if(win32 IN_LIST KAV_BACKENDS)
+    list(APPEND libraries winmm)  # the 1 ms timer ticks of win32_event_wait.cpp
+  endif()
   set(${out} ${libraries} PARENT_SCOPE)
 endfunction()
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (in build-fuzz) and runs each one for SECONDS
 # (default 300), several at once where the machine has the cores. The seed corpora in
-# tests/fuzz/corpus stay as they are: each run grows a copy in build-fuzz/corpus. A failing
-# input is kept in build-fuzz/artifacts and the script exits with status 1.
-#   bash tools/fuzz.sh [SECONDS] [TARGET...]
-# Without clang or libFuzzer it says so and does nothing.
+# tests/fuzz/corpus stay as they are: each run grows a copy in build-fuzz/corpus. Seeds the
+# tests made (KAVORIMENTAS_SEED_DIR=build-fuzz/seeds) are read too. A failing input is kept in
+# build-fuzz/artifacts and the script exits with status 1.
+#   [WORKERS=N] [JOBS=N] bash tools/fuzz.sh [SECONDS] [TARGET...]
+# WORKERS runs each target in that many processes at once (libFuzzer's fork mode; default 1);
+# JOBS is the build's parallel jobs. Without clang or libFuzzer it says so and does nothing.
 set -euo pipefail
 # On a failure, say which step it was.
 trap 'echo "fuzz.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
@@ -23,19 +25,24 @@ fi
 build=build-fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKAVORIMENTAS_FUZZ=ON -DKAVORIMENTAS_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_targets >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets >/dev/null
 
-# Each target takes one core: half the machine (two at least), so that the rest stays usable.
-parallel=$(( $(nproc) / 2 ))
-[ "$parallel" -ge 2 ] || parallel=2
+# Each target takes WORKERS cores: half the machine in all (one target at least), so that the
+# rest stays usable.
+workers=${WORKERS:-1}
+parallel=$(( $(nproc) / 2 / workers ))
+[ "$parallel" -ge 1 ] || parallel=1
+[ "$workers" -gt 1 ] || [ "$parallel" -ge 2 ] || parallel=2
 mkdir -p "$build/artifacts" "$build/logs"
 
 run_target() {
-  local target=$1 corpus="$build/corpus/$1"
+  local target=$1 corpus="$build/corpus/$1" seeds=("tests/fuzz/corpus/$1") fork=()
   mkdir -p "$corpus"
+  [ ! -d "$build/seeds/$target" ] || seeds+=("$build/seeds/$target")
+  [ "$workers" -le 1 ] || fork=(-fork="$workers")
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/${target}-" "$corpus" "tests/fuzz/corpus/$target" \
+    "$build/${target}_fuzz" "${fork[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/${target}-" "$corpus" "${seeds[@]}" \
     >"$build/logs/$target.log" 2>&1
 }
 
@@ -53,7 +60,9 @@ for i in "${!pids[@]}"; do
   target=${names[$i]}
   log="$build/logs/$target.log"
   if wait "${pids[$i]}"; then
+    # A single process states its count at the end; in fork mode each report line starts with it.
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -1)
     echo "fuzz: $target: ${runs:-?} executions in ${seconds} s, no failure"
   else
     failed=1

@@ -2,13 +2,15 @@
 // Reading refuses with a message naming the line; the replay ends its normal way or with one
 // parting, never touching the game's screen after the game has gone, never throwing out of the
 // platform's teardown, and with its outputs' clock finite and never running backwards. Every
-// message is printable and bounded, whatever the recording held.
+// message is printable and bounded, whatever the recording held, and every shot's file lies in
+// the shots folder.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "shot_file_check.h"
 #include "game/game.h"
 #include "host/driven_host.h"
 #include "host/session/recording_reader.h"
@@ -42,8 +44,9 @@ public:
         FUZZ_CHECK(std::isfinite(time) && time >= clock_.now() && time <= latest_recorded_time);
         clock_.advance_to(time);
     }
-    void take_shot(const std::string&) override {
+    void take_shot(const std::string& name) override {
         FUZZ_CHECK(display_ != nullptr);
+        check_shot_file(name);
         display_->render(pixels_);  // reads every pixel: a screen that has gone would show here
     }
 
@@ -70,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RecordingBytes bytes = recording_in_memory(std::string(reinterpret_cast<const char*>(data), size));
     RecordingSummary summary;
     try {
-        summary = read_recording(bytes, "fuzz.rec");
+        summary = read_recording(bytes, "fuzz.rec", check_shot_file);
     } catch (const FatalError& error) {
         check_message(error.what());
         return 0;

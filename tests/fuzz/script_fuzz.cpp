@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "shot_file_check.h"
 #include "host/headless/script.h"
 #include "platform/errors.h"
 
@@ -17,7 +18,7 @@ namespace {
 using namespace kav;
 
 void check_shot(const std::string& name) {
-    FUZZ_CHECK(is_safe_shot_name(name));
+    check_shot_file(name);
     const std::string file = shot_file_name(name);
     FUZZ_CHECK(!file.empty() && file != "." && file != ".." && file.ends_with(".png"));
     FUZZ_CHECK(file.find('/') == std::string::npos && file.find('\0') == std::string::npos);

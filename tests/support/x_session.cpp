@@ -1,6 +1,9 @@
 #include "support/x_session.h"
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +25,9 @@ namespace {
 [[noreturn]] void exec_in(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                           const std::vector<std::string>& environment) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+    // SDL's own choice of video driver, unless the test makes one.
     ::unsetenv("SDL_VIDEODRIVER");
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -37,6 +41,8 @@ Background::Background(const std::vector<std::string>& argv, const std::vector<s
                        const std::filesystem::path& dir) {
     pid_ = ::fork();
     if (pid_ == 0) {
+        // What the test means it to read is nothing, whatever the test's own input is.
+        if (::freopen("/dev/null", "r", stdin) == nullptr) ::_exit(127);
         if (::freopen((dir / "stdout.txt").c_str(), "w", stdout) == nullptr) ::_exit(127);
         if (::freopen((dir / "stderr.txt").c_str(), "w", stderr) == nullptr) ::_exit(127);
         exec_in(dir, argv, environment);
@@ -55,9 +61,10 @@ Background::~Background() {
 
 std::optional<int> Background::wait_for_end(std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
-    while (pid_ > 0 && !status_ && std::chrono::steady_clock::now() < until) {
+    while (pid_ > 0 && !status_) {
         int raw = 0;
         if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        else if (std::chrono::steady_clock::now() >= until) break;
         else std::this_thread::sleep_for(50ms);
     }
     return status_;
@@ -105,12 +112,67 @@ std::optional<std::string> missing_window_tools(const std::filesystem::path& dir
 
 namespace {
 
+constexpr const char* wayland_socket = "kavorimentas-test";
+
+// Whether a client can connect to the Unix socket at `path`.
+bool takes_clients(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.string().size() >= sizeof address.sun_path) return false;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+}  // namespace
+
+// The pixman renderer draws on the processor, without the GL stack, which is lighter under
+// load; the idle time of 0 keeps weston from blanking its screen in a long test.
+Compositor::Compositor(const XServer& server, const std::filesystem::path& dir) : runtime_(dir / "runtime") {
+    const std::filesystem::path log_dir = dir / "weston";
+    std::filesystem::create_directories(log_dir);
+    std::filesystem::create_directories(runtime_);
+    ::chmod(runtime_.c_str(), 0700);  // as the runtime folder of a session is
+    weston_ = std::make_unique<Background>(
+        std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
+                                 "--socket=" + std::string(wayland_socket), "--width=1024", "--height=768"},
+        std::vector<std::string>{"DISPLAY=" + server.display(), "XDG_RUNTIME_DIR=" + runtime_.string()}, log_dir);
+    const bool listening =
+        eventually([&] { return weston_->wait_for_end(0ms) || takes_clients(runtime_ / wayland_socket); }, 30s);
+    if (!listening || !weston_->running()) return;
+    // Its output window, the only one of the server's top windows that weston maps.
+    const RunResult search = server.run("timeout 30 xdotool search --sync --onlyvisible --class 'Weston'");
+    if (search.status != 0) return;
+    const std::string window = search.out.substr(0, search.out.find('\n'));
+    if (server.run("xdotool windowfocus --sync " + window).status == 0) window_ = window;
+}
+
+std::vector<std::string> Compositor::environment() const {
+    return {"XDG_RUNTIME_DIR=" + runtime_.string(), std::string("WAYLAND_DISPLAY=") + wayland_socket};
+}
+
+std::optional<std::string> missing_wayland_tools(const std::filesystem::path& dir) {
+    if (const auto missing = missing_window_tools(dir)) return missing;
+    if (run_shell("command -v weston", dir).status != 0) return "weston is not installed";
+    // Without one, SDL's window under Wayland has no title bar, and libdecor says so on stderr.
+    if (run_shell("ls /usr/lib/*/libdecor/plugins-1/*.so", dir).status != 0) {
+        return "libdecor has no plugin to draw the window's title bar (libdecor-0-plugin-1-cairo)";
+    }
+    return std::nullopt;
+}
+
+namespace {
+
 // Mesa's GL driver (swrast_dri.so under Xvfb) holds blocks that stay reachable until libGL
 // unloads the driver as the window closes; the leak checker then finds them in a module that is
 // gone, which no suppression can name. Loaded from the start, the driver stays to the end and its
 // blocks stay reachable, so the leak check can run; what the system's libraries really leave
-// behind (libdbus) is named in tests/lsan.supp.
-std::vector<std::string> leak_check_environment() {
+// behind (libdbus) is named in tests/lsan.supp. `also_loaded` are more such modules, loaded
+// from the start if they are there.
+std::vector<std::string> leak_check_environment(const std::vector<std::filesystem::path>& also_loaded = {}) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     if (asan == nullptr) return {};
     const std::string options = std::string("ASAN_OPTIONS=") + asan;
@@ -119,7 +181,11 @@ std::vector<std::string> leak_check_environment() {
         if (std::filesystem::exists(driver)) {
             // The report of the suppressed leaks would be the game's only line on stderr.
             const char* lsan = std::getenv("LSAN_OPTIONS");
-            return {options + ":verify_asan_link_order=0", std::string("LD_PRELOAD=") + driver,
+            std::string preload = std::string("LD_PRELOAD=") + driver;
+            for (const std::filesystem::path& module : also_loaded) {
+                if (std::filesystem::exists(module)) preload += ":" + module.string();
+            }
+            return {options + ":verify_asan_link_order=0", preload,
                     std::string("LSAN_OPTIONS=") + (lsan != nullptr ? lsan : "") + ":print_suppressions=0"};
         }
     }
@@ -132,6 +198,27 @@ std::vector<std::string> window_environment(const XServer& server, const std::fi
     std::vector<std::string> environment = {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=disk",
                                             "SDL_DISKAUDIOFILE=" + sound_file.string()};
     for (const std::string& setting : leak_check_environment()) environment.push_back(setting);
+    return environment;
+}
+
+// Under Wayland, SDL loads EGL and Mesa's EGL driver for the window and unloads them as it
+// closes, and libdecor loads its plugin, which draws the window's title bar: like Mesa's GL
+// driver, each is loaded from the start.
+std::vector<std::string> wayland_environment(const XServer& server, const Compositor& compositor,
+                                             const std::filesystem::path& sound_file) {
+    std::vector<std::string> environment = {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=disk",
+                                            "SDL_DISKAUDIOFILE=" + sound_file.string()};
+    for (const std::string& setting : compositor.environment()) environment.push_back(setting);
+    std::vector<std::filesystem::path> modules;
+    for (const std::filesystem::path folder : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu"}) {
+        modules.push_back(folder / "libEGL.so.1");
+        modules.push_back(folder / "libEGL_mesa.so.0");
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "libdecor" / "plugins-1", error)) {
+            modules.push_back(entry.path());
+        }
+    }
+    for (const std::string& setting : leak_check_environment(modules)) environment.push_back(setting);
     return environment;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,33 @@ private:
 
 // Whether the tools the window tests use are installed; the reason to skip if not.
 std::optional<std::string> missing_window_tools(const std::filesystem::path& dir);
+
+// weston, Wayland's reference compositor, in a window of `server` through its X11 backend, so
+// that it has a seat: keys and clicks sent to the X server reach its clients. It listens in a
+// runtime folder of its own (dir/runtime), its output is in dir/weston. Ready when constructed:
+// its socket takes clients and its window is on the X server, with the keyboard.
+class Compositor {
+public:
+    Compositor(const XServer& server, const std::filesystem::path& dir);
+    bool ready() const { return !window_.empty(); }
+    // What a client needs to find it: XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
+    std::vector<std::string> environment() const;
+    // Its X window, as xdotool names it; the X server's screen shows its output at (0, 0).
+    const std::string& window() const { return window_; }
+
+private:
+    std::filesystem::path runtime_;
+    std::unique_ptr<Background> weston_;
+    std::string window_;
+};
+
+// The same for the game under `compositor` as well: what its clients need to find it.
+std::vector<std::string> wayland_environment(const XServer& server, const Compositor& compositor,
+                                             const std::filesystem::path& sound_file);
+
+// Whether weston and a plugin of libdecor (which draws the window's title bar under Wayland) are
+// installed, besides the window tests' tools; the reason to skip if not.
+std::optional<std::string> missing_wayland_tools(const std::filesystem::path& dir);
 
 // The environment for running the game in the window under `server`: its display, SDL's file
 // audio driver writing `sound_file`, and what the leak checker needs there (see x_session.cpp).

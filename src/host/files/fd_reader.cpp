@@ -14,10 +14,20 @@ namespace {
     throw FatalError(program_message("cannot read " + what + " (" + std::strerror(error) + ")"));
 }
 
-void refuse_folder(int fd, const std::string& what) {
+FileStatus refuse_folder(int fd, const std::string& what) {
     const std::optional<FileStatus> status = status_of_open(fd);
     if (!status) cannot_read(what, errno);
     if (status->kind == FileKind::folder) throw FatalError(program_message(what + " is a folder"));
+    return *status;
+}
+
+void refuse_all_but_plain(int fd, const std::string& what) {
+    const FileStatus status = refuse_folder(fd, what);
+    if (status.kind != FileKind::plain) throw FatalError(program_message(what + " is not a plain file"));
+    if (status.size > largest_input) {
+        throw FatalError(program_message(what + " is larger than " + std::to_string(largest_input >> 30) +
+                                         " GiB: no script or recording is that large"));
+    }
 }
 
 }  // namespace
@@ -45,7 +55,7 @@ int open_input(const std::filesystem::path& file, const std::string& what) {
     const int fd = open_for_reading(file);
     if (fd < 0) cannot_read(what, errno);
     try {
-        refuse_folder(fd, what);
+        refuse_all_but_plain(fd, what);
     } catch (...) {
         close_file(fd);
         throw;

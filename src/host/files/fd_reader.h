@@ -30,8 +30,13 @@ private:
     std::vector<char> buffer_;
 };
 
-// Opens `file` for reading as one of the run's inputs; throws FatalError naming `what` when it
-// cannot be opened or is a folder. Gives the descriptor (close-on-exec).
+// The largest script or recording read: a recording grows by about 2 KB a second of play, so
+// this is days of it; a larger file is refused before it is read.
+inline constexpr std::uint64_t largest_input = std::uint64_t{1} << 30;
+
+// Opens `file` for reading as one of the run's inputs, without waiting (for a FIFO's writer);
+// throws FatalError naming `what` when it cannot be opened, is not a plain file (a folder, a
+// FIFO, a device) or is larger than largest_input. Gives the descriptor (close-on-exec).
 int open_input(const std::filesystem::path& file, const std::string& what);
 // Standard input as an input: FatalError when it is closed or a folder.
 void check_standard_input(const std::string& what);

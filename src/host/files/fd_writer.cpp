@@ -1,6 +1,7 @@
 #include "host/files/fd_writer.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "host/files/native_file.h"
 
@@ -18,7 +19,10 @@ bool FdWriter::write_out() {
     while (next < pptr()) {
         const long long written = write_some(fd_, next, static_cast<std::size_t>(pptr() - next));
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
+        if (written <= 0) {
+            if (error_ == 0) error_ = written < 0 ? errno : EIO;
+            return false;
+        }
         next += written;
     }
     setp(buffer_.data(), buffer_.data() + buffer_.size());
@@ -34,5 +38,11 @@ FdWriter::int_type FdWriter::overflow(int_type c) {
 }
 
 int FdWriter::sync() { return write_out() ? 0 : -1; }
+
+std::string write_failure_reason(const std::ostream& out) {
+    const auto* writer = dynamic_cast<const FdWriter*>(out.rdbuf());
+    if (writer == nullptr || writer->error() == 0) return {};
+    return std::string(" (") + std::strerror(writer->error()) + ")";
+}
 
 }  // namespace kav

@@ -35,6 +35,7 @@ enum class FileKind {
 struct FileStatus {
     FileKind kind = FileKind::other;
     std::optional<NativeIdentity> identity;  // nothing where the system tells none (a pipe on Windows)
+    std::uint64_t size = 0;                  // of a plain file, in bytes
 };
 
 // What the open file `fd` is; nothing when `fd` is not open.
@@ -42,17 +43,22 @@ std::optional<FileStatus> status_of_open(int fd);
 // What the file `file` names is, through its links; nothing where it names none.
 std::optional<FileStatus> status_of_name(const std::filesystem::path& file);
 
-// Opens `file` for reading; a folder opens too, so that it can be told as one.
+// Opens `file` for reading; a folder opens too, so that it can be told as one. The open never
+// waits (for the writer of a FIFO); what is read then waits as usual.
 int open_for_reading(const std::filesystem::path& file);
 // Opens `file` for writing, through its links (the name is the user's), made where there is
-// none and emptied never: its caller looks at what it opened before it empties it.
+// none and emptied never: its caller looks at what it opened before it empties it. The open
+// never waits for the reader of a FIFO: with none it fails (ENXIO).
 int open_for_writing(const std::filesystem::path& file);
-// The same, but never through a link (-1 with ELOOP where `file` is one), and never waiting
-// for a reader of a FIFO planted there.
-int open_for_writing_not_linked(const std::filesystem::path& file);
 // Makes `file` new and opens it as a stream ("wb"), never replacing what is there, a link or
 // anything else (nullptr with EEXIST where the name is taken).
 std::FILE* create_new_not_linked(const std::filesystem::path& file);
+
+// Whether `file` is itself a link (on Windows: any reparse point).
+bool is_link(const std::filesystem::path& file);
+// Puts the file `from` in the place of `to` in one step, replacing a file of that name (the name
+// only, never writing through a link); false on failure.
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Empties the open file `fd`; false on failure.
 bool truncate_open(int fd);

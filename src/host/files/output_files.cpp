@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "platform/errors.h"
 
 #include "host/files/native_file.h"
+#include "host/files/printable.h"
 #include "host/files/utf8_path.h"
 
 namespace kav {
@@ -44,7 +46,7 @@ std::optional<FileIdentity> identity_of_status(const FileStatus& status) {
     return identity;
 }
 
-std::string named(const RunFile& file) { return file.role + " " + utf8_name(file.file); }
+std::string named(const RunFile& file) { return file.role + " " + printable_file(file.file); }
 
 FatalError cannot_write(const std::string& what, const std::string& why) {
     return FatalError(program_message("cannot write " + what + " (" + why + ")"));
@@ -56,6 +58,32 @@ FatalError cannot_write(const std::string& what, int error) { return cannot_writ
 [[noreturn]] void close_and_throw(int fd, const FatalError& error) {
     close_file(fd);
     throw error;
+}
+
+// A file made new beside `file`, under a hidden name of its own (a shot's name never starts
+// with '.'), for writing; or the reason there is none.
+struct NewFile {
+    std::filesystem::path file;
+    std::FILE* out = nullptr;
+    int error = 0;
+};
+
+NewFile new_file_beside(const std::filesystem::path& file) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::random_device random;
+    NewFile made;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".kavorimentas-";
+        for (int i = 0; i < 4; ++i) {
+            for (unsigned bits = random(), n = 0; n < 8; ++n, bits >>= 4) name += hex[bits & 0xF];
+        }
+        made.file = file.parent_path() / utf8_path(name + ".tmp");
+        made.out = create_new_not_linked(made.file);
+        if (made.out != nullptr) return made;
+        made.error = errno;
+        if (made.error != EEXIST) break;
+    }
+    return made;
 }
 
 }  // namespace
@@ -99,7 +127,7 @@ void RunFiles::check_output(const std::string& role, const std::filesystem::path
     }
     for (const Known& other : outputs_) {
         if (other.identity == identity) {
-            throw OutputClash(other.file.role + " and " + role + " name the same file: " + utf8_name(file));
+            throw OutputClash(other.file.role + " and " + role + " name the same file: " + printable_file(file));
         }
     }
 }
@@ -122,7 +150,7 @@ std::optional<std::string> RunFiles::clash_of(const FileStatus& status, const st
 
 int RunFiles::open_output(const std::filesystem::path& file, const std::string& what) const {
     const int fd = open_for_writing(file);
-    if (fd < 0) throw cannot_write(what, errno);
+    if (fd < 0) throw errno == ENXIO ? cannot_write(what, "a FIFO that no program reads") : cannot_write(what, errno);
     const std::optional<FileStatus> status = status_of_open(fd);
     if (!status) close_and_throw(fd, cannot_write(what, errno));
     const std::filesystem::path* own = nullptr;
@@ -139,25 +167,32 @@ int RunFiles::open_output(const std::filesystem::path& file, const std::string& 
     return fd;
 }
 
-std::FILE* RunFiles::open_shot(const std::filesystem::path& file) const {
-    const std::string what = "the shot " + utf8_name(file);
-    // No truncation before the file is known.
-    const int fd = open_for_writing_not_linked(file);
-    if (fd < 0) {
-        throw errno == ELOOP ? cannot_write(what, "it is a link") : cannot_write(what, errno);
-    }
-    const std::optional<FileStatus> status = status_of_open(fd);
-    if (!status || status->kind != FileKind::plain) {
-        close_and_throw(fd, cannot_write(what, "not a plain file"));
-    }
+// The name a shot is to take: no link, nothing but a plain file where there is one, and no file
+// of the run.
+void RunFiles::check_shot_name(const std::filesystem::path& file, const std::string& what) const {
+    if (is_link(file)) throw cannot_write(what, "it is a link");
+    const std::optional<FileStatus> status = status_of_name(file);
+    if (!status) return;
+    if (status->kind != FileKind::plain) throw cannot_write(what, "not a plain file");
     if (const std::optional<std::string> clash = clash_of(*status, nullptr, false)) {
-        close_and_throw(fd, FatalError(program_message(what + " would overwrite " + *clash)));
+        throw FatalError(program_message(what + " would overwrite " + *clash));
     }
-    std::FILE* out = nullptr;
-    if (!truncate_open(fd) || (out = stream_of(fd, "wb")) == nullptr) {
-        close_and_throw(fd, cannot_write(what, errno));
+}
+
+void RunFiles::write_shot(const std::filesystem::path& file, const std::function<void(std::FILE*)>& write) const {
+    const std::string what = "the shot " + printable_file(file);
+    check_shot_name(file, what);
+    const NewFile made = new_file_beside(file);
+    if (made.out == nullptr) throw cannot_write(what, made.error);
+    try {
+        write(made.out);
+        check_shot_name(file, what);
+        if (!replace_file(made.file, file)) throw cannot_write(what, errno);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(made.file, ignored);
+        throw;
     }
-    return out;
 }
 
 }  // namespace kav

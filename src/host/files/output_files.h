@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -62,14 +63,18 @@ public:
     // writing. Gives the descriptor; throws FatalError naming `what` ("the trace t.txt").
     int open_output(const std::filesystem::path& file, const std::string& what) const;
 
-    // Opens a shot for writing as the run goes: created, or emptied when it is there, but never
-    // through a link, never anything but a plain file and never one of the run's files (checked
-    // on the descriptor itself, so that nothing can be swapped in between). Throws FatalError.
-    std::FILE* open_shot(const std::filesystem::path& file) const;
+    // Writes a shot as the run goes: `write` fills (and closes) a new file of the program's own
+    // beside it, which takes the shot's name only once it is whole, so that no half-written
+    // shot is ever found there and one that was there stays as it was when writing fails. The
+    // name is never a link, nor anything but a plain file, nor one of the run's files: checked
+    // before the writing and again right before the rename, which replaces only the name, never
+    // what it leads to. Throws FatalError, the new file taken back.
+    void write_shot(const std::filesystem::path& file, const std::function<void(std::FILE*)>& write) const;
 
 private:
     std::optional<std::string> clash_of(const FileStatus& status, const std::filesystem::path* except,
                                         bool shots_too) const;
+    void check_shot_name(const std::filesystem::path& file, const std::string& what) const;
 
     struct Known {
         RunFile file;

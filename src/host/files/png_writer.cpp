@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/files/native_file.h"
+#include "host/files/printable.h"
 #include "host/files/utf8_path.h"
 #include "platform/errors.h"
 
@@ -27,14 +28,35 @@ struct PngFailure {
 
 [[noreturn]] void png_failed(png_structp, png_const_charp message) { throw PngFailure{message}; }
 
+// The file libpng writes to, through functions of the program's own: a write that fails is told
+// by the system's reason ("No space left on device"), which libpng's own would leave out.
+struct PngSink {
+    std::FILE* out;
+    int error = 0;
+};
+
+void png_wrote(png_structp png, png_bytep bytes, png_size_t size) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (std::fwrite(bytes, 1, size, sink->out) == size) return;
+    sink->error = errno != 0 ? errno : EIO;
+    png_error(png, "write error");
+}
+
+void png_flushed(png_structp png) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (std::fflush(sink->out) == 0) return;
+    sink->error = errno != 0 ? errno : EIO;
+    png_error(png, "write error");
+}
+
 void png_warned(png_structp, png_const_charp) {}
 
 [[noreturn]] void shot_failed(const std::filesystem::path& file, const std::string& why) {
     const std::string reason = why.empty() ? "" : " (" + why + ")";
-    throw FatalError(program_message("cannot write the shot " + utf8_name(file) + reason));
+    throw FatalError(program_message("cannot write the shot " + printable_file(file) + reason));
 }
 
-void write_rows(std::FILE* out, int width, int height, const std::vector<std::uint32_t>& rgb) {
+void write_rows(PngSink& sink, int width, int height, const std::vector<std::uint32_t>& rgb) {
     // libpng reports errors through the callback, which throws past libpng's C frames; the
     // structures are then freed below by the guard.
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
@@ -47,7 +69,7 @@ void write_rows(std::FILE* out, int width, int height, const std::vector<std::ui
     } guard{png, info};
     if (info == nullptr) throw PngFailure{"out of memory"};
 
-    png_init_io(png, out);
+    png_set_write_fn(png, &sink, png_wrote, png_flushed);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -70,10 +92,11 @@ void write_png(std::FILE* file_out, const std::filesystem::path& file, int width
                const std::vector<std::uint32_t>& rgb) {
     std::unique_ptr<std::FILE, FileCloser> out(file_out);
     if (!out) shot_failed(file, "not open");
+    PngSink sink{out.get()};
     try {
-        write_rows(out.get(), width, height, rgb);
+        write_rows(sink, width, height, rgb);
     } catch (const PngFailure& failure) {
-        shot_failed(file, "PNG: " + failure.message);
+        shot_failed(file, sink.error != 0 ? std::strerror(sink.error) : "PNG: " + failure.message);
     }
     const bool flushed = std::fflush(out.get()) == 0;
     const bool closed = std::fclose(out.release()) == 0;

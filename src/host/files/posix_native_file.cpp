@@ -21,7 +21,17 @@ FileStatus status_of_stat(const struct stat& info) {
         status.kind = FileKind::device;
     }
     status.identity = NativeIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (status.kind == FileKind::plain && info.st_size > 0) status.size = static_cast<std::uint64_t>(info.st_size);
     return status;
+}
+
+// Opened without waiting on a FIFO, then made to wait as any descriptor does.
+int opened_waiting(int fd) {
+    if (fd < 0 || ::fcntl(fd, F_SETFL, 0) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
 }
 
 }  // namespace
@@ -40,20 +50,12 @@ std::optional<FileStatus> status_of_name(const std::filesystem::path& file) {
     return status_of_stat(info);
 }
 
-int open_for_reading(const std::filesystem::path& file) { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC); }
-
-int open_for_writing(const std::filesystem::path& file) {
-    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+int open_for_reading(const std::filesystem::path& file) {
+    return opened_waiting(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
-int open_for_writing_not_linked(const std::filesystem::path& file) {
-    // Not blocking on a FIFO while it opens; the writes that follow block as usual.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 || ::fcntl(fd, F_SETFL, 0) == 0) return fd;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
+int open_for_writing(const std::filesystem::path& file) {
+    return opened_waiting(::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
 }
 
 std::FILE* create_new_not_linked(const std::filesystem::path& file) {
@@ -67,6 +69,15 @@ std::FILE* create_new_not_linked(const std::filesystem::path& file) {
     ::unlink(file.c_str());
     errno = error;
     return nullptr;
+}
+
+bool is_link(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool truncate_open(int fd) { return ::ftruncate(fd, 0) == 0; }

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "host/files/printable.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -76,7 +77,7 @@ std::optional<std::string> read_user_dirs(const std::filesystem::path& file, std
     }
     ::close(fd);
     if (!plain) {
-        if (note != nullptr) *note = file.string() + " is not a readable plain file; it is left out";
+        if (note != nullptr) *note = printable_file(file) + " is not a readable plain file; it is left out";
         return std::nullopt;
     }
     if (text.size() > longest_user_dirs) text.resize(longest_user_dirs);

@@ -88,6 +88,9 @@ std::optional<FileStatus> status_of_handle(HANDLE handle) {
         status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::folder : FileKind::plain;
         status.identity = NativeIdentity{
             info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        if (status.kind == FileKind::plain) {
+            status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        }
         return status;
     }
     // A handle may tell what it is but not which file (Wine's for a standard input redirected
@@ -96,14 +99,8 @@ std::optional<FileStatus> status_of_handle(HANDLE handle) {
     if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) == 0) {
         return failed_with_last_error(), std::nullopt;
     }
-    return FileStatus{standard.Directory ? FileKind::folder : FileKind::plain, std::nullopt};
-}
-
-// Closes `handle` and fails with `error`.
-int closed_with(HANDLE handle, int error) {
-    CloseHandle(handle);
-    errno = error;
-    return -1;
+    if (standard.Directory) return FileStatus{FileKind::folder, std::nullopt};
+    return FileStatus{FileKind::plain, std::nullopt, static_cast<std::uint64_t>(standard.EndOfFile.QuadPart)};
 }
 
 DWORD chunk(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<DWORD>(size); }
@@ -146,19 +143,6 @@ int open_for_writing(const std::filesystem::path& file) {
         CreateFileW(file.c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), 0);
 }
 
-int open_for_writing_not_linked(const std::filesystem::path& file) {
-    // The link itself is opened where the name is one, and refused then.
-    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, share_all, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return descriptor_of(handle, 0);
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) == 0) {
-        return closed_with(handle, errno_of(GetLastError()));
-    }
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return closed_with(handle, ELOOP);
-    return descriptor_of(handle, 0);
-}
-
 std::FILE* create_new_not_linked(const std::filesystem::path& file) {
     // CREATE_NEW fails where the name is taken, a link (even one that leads nowhere) included.
     const int fd = descriptor_of(CreateFileW(file.c_str(), GENERIC_WRITE, share_all, nullptr, CREATE_NEW,
@@ -173,6 +157,15 @@ std::FILE* create_new_not_linked(const std::filesystem::path& file) {
     DeleteFileW(file.c_str());
     errno = error;
     return nullptr;
+}
+
+bool is_link(const std::filesystem::path& file) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0 || failed_with_last_error();
 }
 
 bool truncate_open(int fd) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/files/file_name_rules.h"
 #include "host/files/printable.h"
 #include "platform/errors.h"
 
@@ -55,7 +56,7 @@ std::optional<int> parse_coordinate(std::string_view text, int limit) {
     return value;
 }
 
-ClickCommand parse_click(const std::vector<std::string_view>& words, std::string_view line, int line_number) {
+ClickCommand parse_click(const std::vector<std::string_view>& words, std::string_view line, long long line_number) {
     if (words.size() != 3) bad_line(line_number, line, "expected two arguments, X and Y");
     const std::optional<int> x = parse_coordinate(words[1], click_width);
     const std::optional<int> y = parse_coordinate(words[2], click_height);
@@ -94,7 +95,7 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, long long 
         if (!key) bad_line(line_number, line, "unknown key");
         return PressCommand{*key};
     }
-    if (!is_safe_shot_name(argument)) bad_line(line_number, line, "shot name must not contain '/' or start with '.'");
+    if (!is_safe_shot_name(argument)) bad_line(line_number, line, "shot name " + std::string(shot_name_rule()));
     return ShotCommand{std::string(argument)};
 }
 
@@ -113,12 +114,31 @@ bool ScriptReader::next_is_input() {
            (std::holds_alternative<PressCommand>(*read_ahead_) || std::holds_alternative<ClickCommand>(*read_ahead_));
 }
 
-std::optional<ScriptCommand> ScriptReader::read_command() {
+// The next line without its line end (a last line without one too), or nullopt at the end.
+std::optional<std::string> ScriptReader::read_line() {
     std::string line;
-    while (std::getline(in_, line)) {
-        ++line_number_;
-        if (line_number_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        if (std::optional<ScriptCommand> command = parse_script_line(line, line_number_)) return command;
+    for (;;) {
+        const std::istream::int_type c = in_.get();
+        if (std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof())) {
+            if (line.empty()) return std::nullopt;
+            break;
+        }
+        const char ch = std::istream::traits_type::to_char_type(c);
+        if (ch == '\n') break;
+        if (line.size() == longest_script_line) {
+            bad_line(line_number_ + 1, line,
+                     "a line may be at most " + std::to_string(longest_script_line) + " bytes long");
+        }
+        line += ch;
+    }
+    ++line_number_;
+    return line;
+}
+
+std::optional<ScriptCommand> ScriptReader::read_command() {
+    while (std::optional<std::string> line = read_line()) {
+        if (line_number_ == 1 && line->starts_with("\xEF\xBB\xBF")) line->erase(0, 3);
+        if (std::optional<ScriptCommand> command = parse_script_line(*line, line_number_)) return command;
     }
     // A read that failed is not the end of the script: the run would pass for a short one.
     if (in_.bad()) throw FatalError(program_message("cannot read " + name_));

@@ -38,6 +38,10 @@ using ScriptCommand = std::variant<WaitCommand, PressCommand, ClickCommand, Shot
 inline constexpr int click_width = 640;
 inline constexpr int click_height = 480;
 
+// The longest line a script may hold, as a recording's: a command is a few words, and a line
+// that never ends (a device, a file of zeros) is refused once it is this long.
+inline constexpr std::size_t longest_script_line = 4096;
+
 // The longest wait a line may ask for: a week of virtual time, room for runs across midnight
 // and long soaks, while a run stays a matter of seconds of real time.
 inline constexpr double longest_wait = 7 * 24 * 3600.0;
@@ -48,7 +52,7 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, long long 
 
 // Reads a script one command at a time, only as far as asked. A UTF-8 byte-order mark at the
 // start (as some editors write) is skipped. A read that fails throws FatalError naming `name`
-// ("the script s.txt").
+// ("the script s.txt"); a line longer than longest_script_line, one naming its line.
 class ScriptReader {
 public:
     explicit ScriptReader(std::istream& in, std::string name = "the script") : in_(in), name_(std::move(name)) {}
@@ -60,6 +64,7 @@ public:
 
 private:
     std::optional<ScriptCommand> read_command();
+    std::optional<std::string> read_line();
 
     std::istream& in_;
     std::string name_;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <optional>
 
 namespace kav {
@@ -13,5 +14,24 @@ namespace kav {
 // modifier bits (left keys). Nothing for any other event, and nothing at all where the
 // display server stamps no modifiers (Windows: win32_key_modifiers.cpp).
 std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg& message);
+
+// Which X key presses are a key pressed anew rather than held. SDL takes a release followed by a
+// press of the same key at the same moment for the keyboard's repeat of a held key, as it is on a
+// server that sends repeats that way; so two taps of a key that come together (while the server or
+// the program was busy) are one press and a repeat to SDL. SDL asks the server for repeats without
+// releases (XKB's detectable auto-repeat): where it has them, every release is real, and a press
+// after one is new.
+class StampedKeyPresses {
+public:
+    // For a window-manager event that is an X key press: whether it presses its key anew. Nothing
+    // for any other event, nor where the server sends repeats as releases and presses, nor
+    // where the display server marks repeats itself (Windows: win32_key_modifiers.cpp).
+    std::optional<bool> pressed_anew(const SDL_SysWMmsg& message);
+
+private:
+    std::bitset<256> down_;
+    std::optional<bool> releases_are_real_;
+};
+
 
 }  // namespace kav

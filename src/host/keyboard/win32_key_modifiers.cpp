@@ -8,4 +8,7 @@ namespace kav {
 
 std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg&) { return std::nullopt; }
 
+// Windows marks a held key's repeats in its own key messages, and SDL reads that mark.
+std::optional<bool> StampedKeyPresses::pressed_anew(const SDL_SysWMmsg&) { return std::nullopt; }
+
 }  // namespace kav

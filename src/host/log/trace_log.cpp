@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/files/fd_writer.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -23,8 +24,9 @@ void TraceLog::trace(std::string_view event) {
 // (which traces its exit) does not fail again.
 void TraceLog::check_trace() {
     if (trace_ == nullptr || *trace_) return;
+    const std::string reason = write_failure_reason(*trace_);
     trace_ = nullptr;
-    throw FatalError(program_message("cannot write the trace " + trace_name_));
+    throw FatalError(program_message("cannot write the trace " + trace_name_ + reason));
 }
 
 void TraceLog::finish() {

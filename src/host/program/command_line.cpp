@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/files/printable.h"
 #include "platform/keyboard.h"
 
 namespace kav {
@@ -80,14 +81,14 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
         } else if (option == "--start-time") {
             const std::string_view text = value();
             const std::optional<double> time = parse_time_of_day(text);
-            if (!time) throw UsageError("--start-time wants HH:MM:SS, not '" + std::string(text) + "'");
+            if (!time) throw UsageError("--start-time wants HH:MM:SS, not '" + printable_name(text) + "'");
             line.start_time_of_day = *time;
             headless_option_given = true;
             start_or_locks_given = true;
         } else if (option == "--locks") {
             const std::string_view text = value();
             const std::optional<LockState> locks = parse_locks(text);
-            if (!locks) throw UsageError("--locks wants a list of caps, num, scroll, not '" + std::string(text) + "'");
+            if (!locks) throw UsageError("--locks wants a list of caps, num, scroll, not '" + printable_name(text) + "'");
             line.locks = *locks;
             headless_option_given = true;
             start_or_locks_given = true;
@@ -97,11 +98,11 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
         } else if (option == "--shot-at") {
             const std::string_view text = value();
             const std::optional<ShotPoint> point = parse_shot_point(text);
-            if (!point) throw UsageError("--shot-at wants key:N or time:SECONDS, not '" + std::string(text) + "'");
+            if (!point) throw UsageError("--shot-at wants key:N or time:SECONDS, not '" + printable_name(text) + "'");
             line.shot_points.push_back(*point);
             headless_option_given = true;
         } else {
-            throw UsageError("unknown argument '" + std::string(args[i]) + "'");
+            throw UsageError("unknown argument '" + printable_name(args[i]) + "'");
         }
     }
     if (line.action != CommandLine::Action::play) return line;

@@ -43,9 +43,9 @@ RunFiles files_of(const CommandLine& line, const std::string& data_dir) {
     if (!line.wav_file.empty()) files.add_output("--wav", utf8_path(line.wav_file));
     if (!line.record_file.empty()) files.add_output("--record", utf8_path(line.record_file));
     if (!line.replay_file.empty()) {
-        files.add_shot("the final shot", shots_folder(line) / utf8_path(shot_file_name("final")));
+        files.add_shot("the final shot", shot_file(shots_folder(line), "final"));
         for (const ShotPoint& point : line.shot_points) {
-            files.add_shot("--shot-at", shots_folder(line) / utf8_path(shot_file_name(point.name)));
+            files.add_shot("--shot-at", shot_file(shots_folder(line), point.name));
         }
     }
     return files;

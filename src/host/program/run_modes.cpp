@@ -16,6 +16,7 @@
 #include "host/headless/headless_host.h"
 #include "host/files/native_file.h"
 #include "host/files/output_files.h"
+#include "host/files/printable.h"
 #include "host/program_start.h"
 #include "host/headless/script.h"
 #include "host/files/shot_name.h"
@@ -50,16 +51,12 @@ struct RecordingInput {
     RecordingSummary summary;
 
     RecordingInput(const CommandLine& line, const RunFiles& files) {
-        const std::string& name = line.replay_file;
-        file.fd = open_input(utf8_path(name), "the recording " + name);
-        const std::optional<FileStatus> status = status_of_open(file.fd);
-        if (!status || status->kind != FileKind::plain) {
-            throw FatalError(program_message("the recording " + name + " is not a plain file"));
-        }
+        const std::string name = printable_name(line.replay_file);
+        file.fd = open_input(utf8_path(line.replay_file), "the recording " + name);
         bytes = recording_in_file(file.fd, name);
         const std::filesystem::path shots = shots_folder(line);
         summary = read_recording(bytes, name, [&](const std::string& shot) {
-            files.check_output("the shot", shots / utf8_path(shot_file_name(shot)));
+            files.check_output("the shot", shot_file(shots, shot));
         });
     }
 };
@@ -76,7 +73,7 @@ struct HeadlessRun {
 
     HeadlessRun(const CommandLine& line, const RunFiles& files) {
         std::istream* script = &no_script;
-        std::string script_name = "the script " + line.script;
+        std::string script_name = "the script " + printable_name(line.script);
         if (line.replay_file.empty()) {
             int fd = standard_input_fd;
             if (line.script == "-") {
@@ -91,8 +88,9 @@ struct HeadlessRun {
             script_stream->exceptions(std::ios::badbit);
             script = script_stream.get();
         }
-        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir))) {
-            throw FatalError(program_message("the shots folder does not exist: " + line.shots_dir));
+        std::error_code no_folder;
+        if (!line.shots_dir.empty() && !std::filesystem::is_directory(utf8_path(line.shots_dir), no_folder)) {
+            throw FatalError(program_message("the shots folder does not exist: " + printable_name(line.shots_dir)));
         }
         HeadlessOptions options;
         options.start_time_of_day = line.start_time_of_day;
@@ -102,14 +100,15 @@ struct HeadlessRun {
         options.files = &files;
         options.script_name = script_name;
         if (!line.trace_file.empty()) {
-            const int fd = files.open_output(utf8_path(line.trace_file), "the trace " + line.trace_file);
+            const int fd = files.open_output(utf8_path(line.trace_file), "the trace " + printable_name(line.trace_file));
             trace_writer = std::make_unique<FdWriter>(fd);
             trace_file = std::make_unique<std::ostream>(trace_writer.get());
             options.trace = trace_file.get();
-            options.trace_name = line.trace_file;
+            options.trace_name = printable_name(line.trace_file);
         }
         if (!line.wav_file.empty()) {
-            options.wav_fd = files.open_output(utf8_path(line.wav_file), "the sound file " + line.wav_file);
+            options.wav_fd =
+                files.open_output(utf8_path(line.wav_file), "the sound file " + printable_name(line.wav_file));
         }
         host = std::make_unique<HeadlessHost>(*script, std::move(options));
     }
@@ -124,8 +123,11 @@ struct HeadlessRun {
     }
 };
 
-void report(const std::string& message) {
-    if (message.empty()) return;
+void report(const std::string& raw) {
+    if (raw.empty()) return;
+    // The last guard for text from outside that a message took in as it was (a folder from the
+    // environment in a picture's or a font's message): what reaches the terminal is printable.
+    const std::string message = printable(raw, most_shown_message);
     std::cout.flush();
     std::cerr << message << std::endl;
     show_failure(message);
@@ -177,9 +179,9 @@ int replay(const CommandLine& line, const RunFiles& files, const BuildSettings& 
 // The recording says how the run really ended: an X failure ends the game its normal way, and
 // the run as a failure.
 int record(SdlHost& window, const std::string& file, const RunFiles& files, const BuildSettings& build) {
-    FdWriter writer(files.open_output(utf8_path(file), "the recording " + file));
+    FdWriter writer(files.open_output(utf8_path(file), "the recording " + printable_name(file)));
     std::ostream out(&writer);
-    SessionRecorder recorder(window.services(), out, file);
+    SessionRecorder recorder(window.services(), out, printable_name(file));
     window.set_screenshot_observer([&recorder](const std::filesystem::path& shot) { recorder.screenshot_taken(shot); });
     const Ending ending = play(recorder.services(), build);
     const int status = recorder.finish(window.failed() ? 1 : ending.status);
@@ -212,7 +214,8 @@ int run(const CommandLine& line, const BuildSettings& build) {
     } catch (const std::bad_alloc&) {
         report(program_message("out of memory"));
     } catch (const std::exception& error) {
-        report(program_message(std::string("unexpected failure: ") + error.what()));
+        // Such a message may hold a file's name as it is (a filesystem_error's).
+        report(program_message("unexpected failure: " + printable(error.what(), most_shown_name)));
     } catch (...) {
         report(program_message("unexpected failure"));
     }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "version.h"
+#include "host/files/fd_writer.h"
 #include "host/files/utf8_path.h"
 #include "platform/errors.h"
 
@@ -43,7 +44,7 @@ SessionRecorder::SessionRecorder(HostServices inner, std::ostream& out, std::str
 void SessionRecorder::start() {
     *out_ << recording_header << '\n';
     out_->flush();
-    if (!*out_) throw FatalError(program_message("cannot write the recording " + name_));
+    if (!*out_) throw FatalError(program_message("cannot write the recording " + name_ + write_failure_reason(*out_)));
     lines_ = 1;
     put(text_entry(Kind::program, program_version));
 }
@@ -59,7 +60,8 @@ void SessionRecorder::put(const SessionEntry& entry) {
     }
     // The game goes on; the player learns now, and from the exit status, that the recording stopped.
     failed_ = true;
-    std::cerr << program_message("cannot write the recording " + name_ + "; it holds its first " +
+    std::cerr << program_message("cannot write the recording " + name_ + write_failure_reason(*out_) +
+                                 "; it holds its first " +
                                  std::to_string(lines_) + " lines")
               << std::endl;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/files/native_file.h"
+#include "host/files/printable.h"
 #include "host/files/utf8_path.h"
 #include "platform/errors.h"
 
@@ -70,7 +71,7 @@ void WavWriter::fail(const std::string& what) {
     const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string();
     if (out_ != nullptr) std::fclose(out_);
     out_ = nullptr;
-    throw FatalError(program_message(what + utf8_name(file_) + reason));
+    throw FatalError(program_message(what + printable_file(file_) + reason));
 }
 
 void WavWriter::write_bytes(const void* bytes, std::size_t count) {
@@ -97,7 +98,7 @@ void WavWriter::write(std::span<const std::int16_t> samples) {
     data_bytes_ += 2 * static_cast<std::uint64_t>(fitting);
     if (fitting < samples.size()) {
         finish();
-        throw FatalError(program_message("the sound file " + utf8_name(file_) + " is full after " +
+        throw FatalError(program_message("the sound file " + printable_file(file_) + " is full after " +
                                          hours_of_sound(data_bytes_, sample_rate_) +
                                          " of sound, the most a WAV file holds; the run is stopped there"));
     }

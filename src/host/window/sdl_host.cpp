@@ -10,10 +10,11 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "host/clock/real_clock.h"
+#include "host/window/event_wait.h"
+#include "host/files/printable.h"
 #include "host/exit/exit_requests.h"
 #include "host/log/console_log.h"
 #include "host/keyboard/last_resort.h"
@@ -66,6 +67,7 @@ struct SdlHost::Impl {
     HostInput* input = nullptr;
     const Display* display = nullptr;
     SdlScreen screen;
+    EventWait event_wait;
     std::optional<SdlAudio> audio;
     Speaker speaker{*this};
     ConsoleLog log;
@@ -87,6 +89,8 @@ struct SdlHost::Impl {
 
     bool delivered = false;  // something reached the platform since the wait began
     std::optional<Uint16> x_key_modifiers;  // of the X key press whose SDL event comes next
+    StampedKeyPresses x_key_presses;
+    std::optional<bool> x_pressed_anew;  // the same press: whether the X server had it released before
 
     double now() { return clock.now(); }
 
@@ -125,7 +129,14 @@ struct SdlHost::Impl {
         }
     }
 
-    void key_down(const SDL_KeyboardEvent& event) {
+    // A held key's repeat, by SDL's word, unless the X event shows the key was released before.
+    bool pressed_anew(const SDL_KeyboardEvent& event) {
+        const bool anew = event.repeat == 0 || x_pressed_anew.value_or(false);
+        x_pressed_anew.reset();
+        return anew;
+    }
+
+    void key_down(const SDL_KeyboardEvent& event, bool anew) {
         const SDL_Scancode scancode = event.keysym.scancode;
         const Uint16 mod = key_press_modifiers(event, x_key_modifiers);
         x_key_modifiers.reset();
@@ -136,14 +147,17 @@ struct SdlHost::Impl {
             keyboard.key_down(event, mod);
             return;
         }
-        if (event.repeat == 0) screen.toggle_fullscreen();
+        if (anew) screen.toggle_fullscreen();
         keyboard.drop_next_text();
     }
 
     void handle(const SDL_Event& event) {
         // The X event of a key press comes just before SDL's own event for it.
         if (event.type == SDL_SYSWMEVENT) {
-            if (event.syswm.msg != nullptr) x_key_modifiers = stamped_key_modifiers(*event.syswm.msg);
+            if (event.syswm.msg != nullptr) {
+                x_key_modifiers = stamped_key_modifiers(*event.syswm.msg);
+                x_pressed_anew = x_key_presses.pressed_anew(*event.syswm.msg);
+            }
             return;
         }
         if (event.type == SDL_TEXTINPUT) {
@@ -152,14 +166,16 @@ struct SdlHost::Impl {
         }
         keyboard.other_event();
         switch (event.type) {
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
+                const bool anew = pressed_anew(event.key);
                 // F12, like F11, belongs to the host: the screen shot.
                 if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
-                    if (event.key.repeat == 0) screenshot();
+                    if (anew) screenshot();
                     break;
                 }
-                key_down(event.key);
+                key_down(event.key, anew);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_FINGERDOWN: pointer_down(event); break;
             case SDL_QUIT:
@@ -184,7 +200,7 @@ struct SdlHost::Impl {
         if (display == nullptr) return;
         try {
             const std::filesystem::path file = save_screenshot(*display, screenshot_folder(), std::time(nullptr));
-            screen.set_title(("Kavorimentas: saved " + utf8_name(file)).c_str());
+            screen.set_title(("Kavorimentas: saved " + printable_file(file)).c_str());
             title_notice_until = now() + 2.0;
             if (screenshot_observer) screenshot_observer(file);
         } catch (const FatalError& error) {
@@ -319,19 +335,12 @@ void SdlHost::wait_until(double deadline) {
     if (impl_->audio) impl_->audio->rest_when_quiet(impl_->now());
     const double left = deadline - impl_->now();
     if (!(left > 0)) return;
-    // Sleep in the event queue until something happens or the deadline comes; a wait without
-    // a deadline wakes once a second all the same. SDL counts whole milliseconds: the part of a
-    // millisecond left is slept apart, so that the game wakes at its moment, as headless, and not
-    // up to two milliseconds after it.
-    const int ms = std::isfinite(left) ? static_cast<int>(std::floor(std::min(left, 1.0) * 1000.0)) : 1000;
+    // Sleep until something happens or the deadline comes; a wait without a deadline wakes once
+    // a second all the same.
     SDL_Event event;
-    const bool woken = ms > 0 ? SDL_WaitEventTimeout(&event, ms) != 0 : SDL_PollEvent(&event) != 0;
-    if (woken) {
+    if (impl_->event_wait.wait(left, event)) {
         impl_->handle(event);
         impl_->drain_events();
-    } else if (std::isfinite(deadline)) {
-        const double rest = deadline - impl_->now();
-        if (rest > 0 && rest < 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
     }
     impl_->notice_ways_out();
     if (impl_->dirty) impl_->present();

@@ -8,8 +8,10 @@
 #include <system_error>
 #include <vector>
 
+#include "host/files/file_name_rules.h"
 #include "host/files/native_file.h"
 #include "host/files/png_writer.h"
+#include "host/files/printable.h"
 #include "host/files/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -43,11 +45,14 @@ struct Claimed {
 Claimed claim_name(const std::filesystem::path& folder, const std::string& stem) {
     for (long long n = 1; n <= most_names; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
-        const std::filesystem::path file = folder / (name + ".png");
+        // The folder is the desktop's (user-dirs.dirs); the name inside it is this program's own.
+        const std::optional<std::filesystem::path> in_folder = file_in_folder(folder, name + ".png");
+        if (!in_folder) failed("no file name for " + printable(name) + " in " + printable_file(folder));
+        const std::filesystem::path file = *in_folder;
         if (std::FILE* out = create_new_not_linked(file)) return {file, out};
-        if (errno != EEXIST) failed("cannot write " + utf8_name(file) + ": " + std::strerror(errno));
+        if (errno != EEXIST) failed("cannot write " + printable_file(file) + ": " + std::strerror(errno));
     }
-    failed("every name for " + stem + " is taken in " + utf8_name(folder));
+    failed("every name for " + stem + " is taken in " + printable_file(folder));
 }
 
 }  // namespace
@@ -55,7 +60,7 @@ Claimed claim_name(const std::filesystem::path& folder, const std::string& stem)
 std::filesystem::path save_screenshot(const Display& display, const std::filesystem::path& folder, std::time_t when) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) failed("cannot make the folder " + utf8_name(folder) + ": " + error.message());
+    if (error) failed("cannot make the folder " + printable_file(folder) + ": " + error.message());
     std::vector<std::uint32_t> pixels;
     display.render(pixels);
     const Claimed claimed = claim_name(folder, stem_for(when));

@@ -60,6 +60,41 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
     }
 }
 
+// Line numbers beyond 2^31 (a script of billions of blank lines) are told as they are, in every
+// kind of line.
+TEST(Script, LineNumbersBeyondTwoBillionAreToldWhole) {
+    for (const std::string_view line : {"click 999 0", "click 1", "wait x", "shot a/b", "jump"}) {
+        try {
+            parse_script_line(line, 3'000'000'001);
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("script line 3000000001: "), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A line is at most 4096 bytes, as a recording's; a longer one (or one that never ends) is
+// refused with its number once it is that long, whatever follows.
+TEST(Script, ALineLongerThan4096BytesIsRefusedWithItsNumber) {
+    const std::string longest = "wait 1" + std::string(longest_script_line - 6, ' ');
+    std::istringstream fits(longest + "\n" + longest);
+    ScriptReader fitting(fits);
+    EXPECT_EQ(fitting.next(), ScriptCommand(WaitCommand{1}));
+    EXPECT_EQ(fitting.next(), ScriptCommand(WaitCommand{1})) << "the last line without its line end";
+    EXPECT_EQ(fitting.next(), std::nullopt);
+    std::istringstream too_long("wait 1\n" + longest + " \nwait 2\n");
+    ScriptReader reader(too_long);
+    EXPECT_EQ(reader.next(), ScriptCommand(WaitCommand{1}));
+    try {
+        reader.next();
+        ADD_FAILURE() << "a line of 4097 bytes accepted";
+    } catch (const FatalError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with(
+            "kavorimentas: script line 2: a line may be at most 4096 bytes long: wait 1"))
+            << e.what();
+    }
+}
+
 TEST(Script, ReaderReadsOneCommandAtATimeAndCountsLines) {
     std::istringstream in("# start\nwait 1\n\npress j\nbogus\n");
     ScriptReader reader(in);

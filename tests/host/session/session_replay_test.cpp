@@ -3,6 +3,7 @@
 // screens; a damaged recording stops the replay with a message naming its line.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/files/fd_writer.h"
 #include "host/headless/headless_host.h"
 #include "host/session/recording_reader.h"
 #include "host/session/session_entry.h"
@@ -18,6 +20,7 @@
 #include "game/game.h"
 #include "platform/errors.h"
 #include "platform/pc.h"
+#include "support/fuzz_seeds.h"
 #include "support/glyph_reading.h"
 #include "support/process.h"
 
@@ -88,6 +91,7 @@ struct Replayed {
 Replayed replay(const fs::path& dir, const std::string& recording, const std::string& extra = "") {
     fs::create_directories(dir / "shots");
     std::ofstream(dir / "session.rec", std::ios::binary) << recording;
+    testing::keep_as_seed("replay", recording);
     Replayed run;
     run.result = run_shell(quoted(KAVORIMENTAS_BINARY) +
                                " --headless --replay session.rec --shots shots --trace trace.txt --wav sound.wav " +
@@ -116,6 +120,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new testing::ScratchDir("session_replay");
         run_ = new RecordedRun(record(session_script()));
+        testing::keep_as_seed("script", session_script());
         // The same script headless, as it runs without a recorder.
         plain_ = new testing::BinaryRun(testing::run_headless(KAVORIMENTAS_BINARY, dir_->path / "plain", session_script()));
         run_shell(quoted(KAVORIMENTAS_BINARY) + " --headless --script script.txt --wav sound.wav", dir_->path / "plain");
@@ -442,6 +447,22 @@ TEST(SessionRecorderPassesOn, TheWaitForAKeyAsAWaitAndTheTextPrinted) {
     const std::vector<std::string> lines = lines_of(out.str());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "wait 0.75") << "a replay meets the game's wait there";
+}
+
+// A recording that cannot be written says why, as every output does.
+TEST(SessionRecorderFailure, AWriteThatFailsNamesTheRecordingAndTheReason) {
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FdWriter writer(fd);
+    std::ostream out(&writer);
+    std::istringstream no_script;
+    HeadlessHost headless(no_script, HeadlessOptions{});
+    try {
+        SessionRecorder recorder(headless.services(), out, "full.rec");
+        ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+        EXPECT_STREQ(error.what(), "kavorimentas: cannot write the recording full.rec (No space left on device)");
+    }
 }
 
 }  // namespace

@@ -136,6 +136,15 @@ TEST(WindowScreenshot, SameBytesAsAHeadlessShotUnderANameOfItsOwn) {
             << error.what();
     }
     EXPECT_EQ(read_file(dir.path / "taken"), "not a folder");
+    // A pictures folder the desktop names with control codes in it is told printably.
+    try {
+        save_screenshot(display, dir.path / "taken" / "\x1B[2J\rEVIL", when);
+        ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("/taken/\\x1B[2J\\x0DEVIL"), std::string::npos) << message;
+        EXPECT_EQ(message.find_first_of("\x1B\r\n"), std::string::npos);
+    }
 
     // A link planted under the next name leads nowhere the shot goes; the names go on past a
     // thousand taken ones, as many as it takes.
