@@ -29,11 +29,16 @@ function keyEvents(name) {
 
 // In the page, before its script: the clock of day reads `day` seconds after midnight at the
 // first reading once `__crossHost` is armed (the run's beginning, which takes it), and goes on from
-// there; the moment of that reading is the run's start on performance.now().
+// there; the moment of that reading is the run's start on performance.now(). The page's time
+// origin agrees with it, to the fraction of a millisecond that Date does not hold.
 function dayClock() {
   const RealDate = Date;
-  const armed = {day: null, at: null};
+  const armed = {day: null, at: null, epoch: null};
   window.__crossHost = armed;
+  const realOrigin = performance.timeOrigin;
+  Object.defineProperty(performance, 'timeOrigin', {
+    get: () => (armed.epoch === null ? realOrigin : armed.epoch - armed.at),
+  });
   window.Date = class extends RealDate {
     constructor(...args) {
       if (args.length || armed.day === null) {
@@ -41,10 +46,13 @@ function dayClock() {
         return;
       }
       const now = performance.now();
-      if (armed.at === null) armed.at = now;
-      const midnight = new RealDate();
-      midnight.setHours(0, 0, 0, 0);
-      super(midnight.getTime() + armed.day * 1000 + (now - armed.at));
+      if (armed.at === null) {
+        const midnight = new RealDate();
+        midnight.setHours(0, 0, 0, 0);
+        armed.at = now;
+        armed.epoch = midnight.getTime() + armed.day * 1000;
+      }
+      super(armed.epoch + (now - armed.at));
     }
   };
 }

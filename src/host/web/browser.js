@@ -77,6 +77,21 @@ var LibraryKavorimentas = {
       return performance.now() - Kav.runStart - Kav.behind;
     },
 
+    // The local time of day at `moment` on performance.now()'s time line, in seconds since
+    // midnight. The wall clock (Date) counts whole milliseconds, which would put every clock tick
+    // of the run up to a millisecond off the window's, where a key that comes within that
+    // millisecond of a tick ends the pause after it a tick apart; so the time is taken from the
+    // page's own time origin, to the fraction of a millisecond, as long as it agrees with the
+    // wall clock (which a page open for long, or a clock set meanwhile, parts them from).
+    secondsSinceMidnight: function(moment) {
+      var wall = new Date().getTime() - (performance.now() - moment);
+      var precise = performance.timeOrigin + moment;
+      var at = Math.abs(precise - wall) < 2 ? precise : wall;
+      var midnight = new Date(at);
+      midnight.setHours(0, 0, 0, 0);
+      return (at - midnight.getTime()) / 1000;
+    },
+
     // The run's clock now, in milliseconds, never less than it last read.
     runMs: function() {
       return Math.max(Kav.woke, Kav.paceMs() - Kav.mostStanding, Kav.lastRead);
@@ -434,9 +449,7 @@ var LibraryKavorimentas = {
     Kav.behind = 0;
     Kav.woke = 0;
     Kav.lastRead = 0;
-    var date = new Date();
-    Kav.timeOfDay = date.getHours() * 3600 + date.getMinutes() * 60 + date.getSeconds() +
-                    date.getMilliseconds() / 1000;
+    Kav.timeOfDay = Kav.secondsSinceMidnight(Kav.runStart);
     KavAudio.runBegins();
     return Kav.startModifiers;
   },
