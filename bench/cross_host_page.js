@@ -33,7 +33,7 @@ function keyEvents(name) {
 // origin agrees with it, to the fraction of a millisecond that Date does not hold.
 function dayClock() {
   const RealDate = Date;
-  const armed = {day: null, at: null, epoch: null};
+  const armed = {day: null, at: null, epoch: null, late: []};
   window.__crossHost = armed;
   const realOrigin = performance.timeOrigin;
   Object.defineProperty(performance, 'timeOrigin', {
@@ -71,6 +71,8 @@ function playKeys(schedule) {
       while (performance.now() < moment) {
         // the moment is at most 3 ms away
       }
+      // A timer the page's own work held back past the moment sends the key late.
+      window.__crossHost.late.push(performance.now() - moment);
       if (alt) send('keydown', 'AltLeft', 'Alt', true);
       send('keydown', code, key, alt);
       send('keyup', code, key, alt);
@@ -96,6 +98,10 @@ async function main() {
     await page.waitForFunction(() => window.kavorimentas.trace.some((line) => / exit /.test(` ${line} `)),
                                null, {timeout: (last + 60) * 1000, polling: 500});
     const trace = await page.evaluate(() => window.kavorimentas.trace);
+    const late = await page.evaluate(() => window.__crossHost.late);
+    const over = late.filter((ms) => ms > 1);
+    console.log(`keys sent into the page: ${late.length}, at most ${Math.max(...late).toFixed(2)} ms after their moment` +
+                `${over.length ? `, ${over.length} more than 1 ms late: ${over.map((ms) => ms.toFixed(2)).join(', ')} ms` : ''}`);
     fs.writeFileSync(outFile, trace.map((line) => line.replace(/^([0-9.]+) /, '$1\t')).join('\n') + '\n');
   } finally {
     await browser.close();
