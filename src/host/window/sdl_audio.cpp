@@ -46,8 +46,10 @@ constexpr double lead_lost = 0.25;
 // drops the first buffer it renders (3 signals in 300 after rests lost their first 5.3 ms, and
 // began with a click); the stream SDL's PulseAudio driver opens holds a single buffer and ran
 // dry inside the first signal now and then (16-24 in 1,000 had a gap of up to 7 ms). So there
-// the first tone after the device opens begins one buffer later: what may be lost is silence,
-// and the stream has a buffer in hand. The disk driver loses nothing and starts at once.
+// a tone that would begin in the first buffer after the device opens begins one buffer later:
+// what may be lost is silence, and the stream has a buffer in hand. A device woken by a key
+// ahead of its tone has rendered that buffer already. The disk driver loses nothing and starts
+// at once.
 Uint16 opening_frames_for(const char* driver) {
     const std::string_view name = driver != nullptr ? driver : "";
     return name == "pipewire" || name == "pulseaudio" ? buffer_frames : 0;
@@ -111,7 +113,7 @@ struct SdlAudio::Impl {
     std::vector<Command> commands;
     std::int64_t offset = 0;   // samples
     bool anchored = false;
-    bool just_opened = false;  // no tone has been placed since the device opened
+    bool just_opened = false;  // the device has rendered nothing since it opened
     std::int64_t opening_frames = 0;
     std::uint64_t opens = 0;
 
@@ -227,7 +229,9 @@ struct SdlAudio::Impl {
         for (const Command& command : commands) {
             if (command.hz > 0) offset = std::max<std::int64_t>(offset, first_sample - std::llround(command.start * rate));
         }
-        if (tone_waits) just_opened = false;
+        // Only the first buffer is at risk: a device that has rendered one (silent, when it was
+        // woken ahead of its tone) places tones as a device long open does.
+        just_opened = false;
     }
 
     void take_over_commands() {
@@ -323,6 +327,16 @@ void SdlAudio::silence(double at) {
 std::uint64_t SdlAudio::device_opens() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->opens;
+}
+
+void SdlAudio::wake(double now) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->usable || impl_->state != Impl::Device::closed) return;
+        impl_->open_wanted = true;
+    }
+    impl_->keeper_wake.notify_one();
+    impl_->sound_end = std::max(impl_->sound_end, now);
 }
 
 void SdlAudio::rest_when_quiet(double now) {
