@@ -357,6 +357,7 @@ Sound key_to_sound(X& x, const Program& program) {
     }
     x.focus(program.window);
     std::vector<Flush> flushes;
+    const double typing = now_s();  // the Alt before the S may wake the device already
     const double pressed = x.type(XK_s, true);
     char events[4096];
     while (now_s() < pressed + 0.6) {
@@ -373,7 +374,7 @@ Sound key_to_sound(X& x, const Program& program) {
         }
     }
     const Stamps stamps = read_stamps(program.stamps);
-    sound.reopened = count_after(stamps.opens, pressed, pressed + 0.6) > 0;
+    sound.reopened = count_after(stamps.opens, typing, pressed + 0.6) > 0;
     for (const Stamps::SoundStamp& s : stamps.sounds) {
         if (s.at > pressed) {
             sound.driver_ms = (s.at + static_cast<double>(s.first) / s.rate - pressed) * 1000.0;
@@ -492,7 +493,9 @@ void versus(const std::string& game_binary, const std::string& bare_binary, std:
     x.type(XK_Right);
     std::this_thread::sleep_for(500ms);
     x.type(XK_Return);
-    std::this_thread::sleep_for(2s);
+    // The keys woke the sound device; it rests before the page is measured, or the threads it
+    // ends would take their counts with them.
+    std::this_thread::sleep_for(7s);
     measure_usage(g.pid, 20, game.info_cpu, game.info_wakeups);
     x.type(XK_x);
     std::this_thread::sleep_for(1s);

@@ -46,13 +46,18 @@ constexpr double lead_lost = 0.25;
 // drops the first buffer it renders (3 signals in 300 after rests lost their first 5.3 ms, and
 // began with a click); the stream SDL's PulseAudio driver opens holds a single buffer and ran
 // dry inside the first signal now and then (16-24 in 1,000 had a gap of up to 7 ms). So there
-// a tone that would begin in the first buffer after the device opens begins one buffer later:
-// what may be lost is silence, and the stream has a buffer in hand. A device woken by a key
-// ahead of its tone has rendered that buffer already. The disk driver loses nothing and starts
-// at once.
+// the first tone after the device opens begins one buffer later: what may be lost is silence,
+// and the stream has a buffer in hand. Under PipeWire only the first buffer is at risk, so a
+// device woken by a key ahead of its tone, which has rendered that buffer already, places the
+// tone at once; a PulseAudio stream stays fragile until its first tone. The disk driver loses
+// nothing and starts at once.
 Uint16 opening_frames_for(const char* driver) {
     const std::string_view name = driver != nullptr ? driver : "";
     return name == "pipewire" || name == "pulseaudio" ? buffer_frames : 0;
+}
+
+bool fragile_until_first_tone(const char* driver) {
+    return driver != nullptr && std::string_view(driver) == "pulseaudio";
 }
 
 // How long the program waits at exit for the keeper to close the device. Closing takes
@@ -113,8 +118,9 @@ struct SdlAudio::Impl {
     std::vector<Command> commands;
     std::int64_t offset = 0;   // samples
     bool anchored = false;
-    bool just_opened = false;  // the device has rendered nothing since it opened
+    bool just_opened = false;  // the device has rendered nothing, or placed no tone, since it opened
     std::int64_t opening_frames = 0;
+    bool until_first_tone = false;  // just_opened lasts until the first tone, not the first buffer
     std::uint64_t opens = 0;
 
     SDL_AudioDeviceID device = 0;  // the keeper's
@@ -229,9 +235,7 @@ struct SdlAudio::Impl {
         for (const Command& command : commands) {
             if (command.hz > 0) offset = std::max<std::int64_t>(offset, first_sample - std::llround(command.start * rate));
         }
-        // Only the first buffer is at risk: a device that has rendered one (silent, when it was
-        // woken ahead of its tone) places tones as a device long open does.
-        just_opened = false;
+        if (tone_waits || !until_first_tone) just_opened = false;
     }
 
     void take_over_commands() {
@@ -274,6 +278,7 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start, double res
     want.channels = 1;
     want.samples = buffer_frames_for(SDL_GetCurrentAudioDriver());
     impl_->opening_frames = opening_frames_for(SDL_GetCurrentAudioDriver());
+    impl_->until_first_tone = fragile_until_first_tone(SDL_GetCurrentAudioDriver());
     want.callback = &Impl::callback;
     want.userdata = impl_.get();
     impl_->usable = true;
@@ -332,7 +337,9 @@ std::uint64_t SdlAudio::device_opens() const {
 void SdlAudio::wake(double now) {
     {
         std::lock_guard lock(impl_->mutex);
-        if (!impl_->usable || impl_->state != Impl::Device::closed) return;
+        // A device closing for its rest opens again once closed.
+        const bool resting = impl_->state == Impl::Device::closed || impl_->state == Impl::Device::closing;
+        if (!impl_->usable || !resting) return;
         impl_->open_wanted = true;
     }
     impl_->keeper_wake.notify_one();
