@@ -521,7 +521,9 @@ std::string spread(const std::vector<double>& v, const char* format = "%.2f") {
 }
 
 void row(const char* figure, const std::string& game, const std::string& bare, double ratio) {
-    std::printf("| %-44s | %-24s | %-24s | %5.2fx |\n", figure, game.c_str(), bare.c_str(), ratio);
+    char shown[16] = "-";
+    if (!std::isnan(ratio)) std::snprintf(shown, sizeof shown, "%.2fx", ratio);
+    std::printf("| %-46s | %-24s | %-24s | %6s |\n", figure, game.c_str(), bare.c_str(), shown);
 }
 
 std::string one(double value, const char* unit) {
@@ -540,8 +542,8 @@ std::vector<double> pick(const std::vector<Sound>& sounds, double Sound::*field)
 
 void print_versus(const Figures& game, const Figures& bare) {
     std::printf("min / median / max where there are several; the ratio is of the medians\n");
-    std::printf("| %-44s | %-24s | %-24s | %6s |\n", "figure", "this game", "bare SDL2", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(26, '-').c_str(),
+    std::printf("| %-46s | %-24s | %-24s | %6s |\n", "figure", "this game", "bare SDL2", "ratio");
+    std::printf("|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(26, '-').c_str(),
                 std::string(26, '-').c_str(), std::string(8, '-').c_str());
     row("waiting for a key, audio open: processor", one(game.idle_cpu, "%"), one(bare.idle_cpu, "%"),
         game.idle_cpu / bare.idle_cpu);
