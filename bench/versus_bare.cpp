@@ -2,9 +2,10 @@
 // taken in turns, each measured from outside its process in the same way, the way a player
 // meets it: through the X server, the sound stream and the kernel's accounts. Start it under a
 // virtual X server with bench/versus_bare.sh (or bench/present_cost.sh for the presents). Both
-// programs run with bench/interpose/sdl_stamps.so loaded (LD_PRELOAD), which stamps, on the
-// clock this program reads too, each audio buffer that brings sound after silence at the moment
-// it is handed to the driver, and each present. Prints figures; judges nothing.
+// programs run with bench/interpose/sdl_stamps.cpp (built as sdl_stamps.so) loaded (LD_PRELOAD),
+// which stamps, on the clock this program reads too, each audio buffer that brings sound after
+// silence at the moment it is handed to the driver, and each present. Prints figures; judges
+// nothing.
 //   versus_bare GAME BARE [samples]
 //   versus_bare --presents DRIVER BARE [keys a batch]
 //
