@@ -337,6 +337,10 @@ std::uint64_t SdlAudio::device_opens() const {
 void SdlAudio::wake(double now) {
     {
         std::lock_guard lock(impl_->mutex);
+        // A PulseAudio stream opens in a millisecond, and one just made sounds its first tone
+        // sooner than one that has run for a while (its queue is empty), even with the buffer in
+        // hand: waking it ahead would only make the tone later.
+        if (impl_->until_first_tone) return;
         // A device closing for its rest opens again once closed.
         const bool resting = impl_->state == Impl::Device::closed || impl_->state == Impl::Device::closing;
         if (!impl_->usable || !resting) return;
