@@ -7,7 +7,8 @@
 # headless chromium at the same moments of its run, begun at the window's time of day
 # (bench/cross_host_page.js); compares every trace event's time with the window's. Prints
 # figures; judges nothing.
-#   bench/cross_host.sh [build folder [page folder]]   (CROSS_HOST_KEEP=DIR keeps the runs' files there)
+#   bench/cross_host.sh [build folder [page folder]]   (CROSS_HOST_KEEP=DIR keeps the runs' files there,
+#                                                      CROSS_HOST_PATH=match|pages|again picks the keys)
 # The page folder is a finished page (build-web/site by default, made by tools/build-web.sh);
 # without one, the page is left out.
 set -euo pipefail
@@ -15,10 +16,28 @@ build=$(realpath "${1:-build}")
 bench=$(realpath "$(dirname "$0")")
 site=$(realpath -m "${2:-$bench/../build-web/site}")
 source "$(dirname "$0")/xvfb.sh"
-# Key names for the headless script and for xdotool, and the pause before each, in seconds: the
-# title's menu and START's flash, the sound switched off and on, level and games, a game's moves.
-keys=(right:Right:2 right:Right:0.4 enter:Return:0.4 alt+s:alt+s:1.5 e:e:1.2 alt+s:alt+s:1.5 3:3:1.3
-      5:5:3 1:1:2.5 9:9:2.5 3:3:2.5 7:7:2.5 2:2:2.5 8:8:2.5 4:4:2.5 6:6:2.5 alt+e:alt+e:6)
+# Key names for the headless script and for xdotool, and the pause before each, in seconds, by
+# path (CROSS_HOST_PATH): "match" (the default), the title's menu and START's flash, the sound
+# switched off and on, level and games, a game's moves; "pages", the explanation and information
+# pages left by a key, then a beginner's match with the sound switched off and on, left by Alt+E;
+# "again", the explanation page, then an expert's match, the sound switched off and on, to its
+# result, played again (J) and left by Alt+E during the next match.
+case "${CROSS_HOST_PATH:-match}" in
+  match)
+    keys=(right:Right:2 right:Right:0.4 enter:Return:0.4 alt+s:alt+s:1.5 e:e:1.2 alt+s:alt+s:1.5 3:3:1.3
+          5:5:3 1:1:2.5 9:9:2.5 3:3:2.5 7:7:2.5 2:2:2.5 8:8:2.5 4:4:2.5 6:6:2.5 alt+e:alt+e:6) ;;
+  pages)
+    keys=(enter:Return:2 x:x:3.1 right:Right:1 enter:Return:0.5 x:x:3.3 right:Right:1 enter:Return:0.5
+          alt+s:alt+s:1.5 a:a:1.2 alt+s:alt+s:1.5 3:3:1.3
+          5:5:2.5 1:1:2.5 9:9:2.5 3:3:2.5 7:7:2.5 2:2:2.5 8:8:2.5 4:4:2.5 6:6:2.5
+          5:5:2.5 1:1:2.5 9:9:2.5 3:3:2.5 7:7:2.5 alt+e:alt+e:8) ;;
+  again)
+    keys=(enter:Return:1.5 x:x:2.2 right:Right:0.6 right:Right:0.4 enter:Return:0.4
+          alt+s:alt+s:1.5 e:e:1.2 alt+s:alt+s:1.5 3:3:1.2
+          5:5:2.5 1:1:2.5 9:9:2.5 3:3:2.5 7:7:2.5 2:2:2.5 8:8:2.5 4:4:2.5 6:6:2.5 5:5:2.5 1:1:2.5
+          9:9:2.5 j:j:8 3:3:3 5:5:2.5 alt+e:alt+e:2.5) ;;
+  *) echo "cross_host.sh: no path named ${CROSS_HOST_PATH}: match, pages or again" >&2; exit 2 ;;
+esac
 cd "$work"
 env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
   "$build/kavorimentas" --record window.rec >/dev/null 2>&1 &

@@ -29,11 +29,16 @@ function keyEvents(name) {
 
 // In the page, before its script: the clock of day reads `day` seconds after midnight at the
 // first reading once `__crossHost` is armed (the run's beginning, which takes it), and goes on from
-// there; the moment of that reading is the run's start on performance.now().
+// there; the moment of that reading is the run's start on performance.now(). The page's time
+// origin agrees with it, to the fraction of a millisecond that Date does not hold.
 function dayClock() {
   const RealDate = Date;
-  const armed = {day: null, at: null};
+  const armed = {day: null, at: null, epoch: null, late: []};
   window.__crossHost = armed;
+  const realOrigin = performance.timeOrigin;
+  Object.defineProperty(performance, 'timeOrigin', {
+    get: () => (armed.epoch === null ? realOrigin : armed.epoch - armed.at),
+  });
   window.Date = class extends RealDate {
     constructor(...args) {
       if (args.length || armed.day === null) {
@@ -41,10 +46,13 @@ function dayClock() {
         return;
       }
       const now = performance.now();
-      if (armed.at === null) armed.at = now;
-      const midnight = new RealDate();
-      midnight.setHours(0, 0, 0, 0);
-      super(midnight.getTime() + armed.day * 1000 + (now - armed.at));
+      if (armed.at === null) {
+        const midnight = new RealDate();
+        midnight.setHours(0, 0, 0, 0);
+        armed.at = now;
+        armed.epoch = midnight.getTime() + armed.day * 1000;
+      }
+      super(armed.epoch + (now - armed.at));
     }
   };
 }
@@ -63,6 +71,8 @@ function playKeys(schedule) {
       while (performance.now() < moment) {
         // the moment is at most 3 ms away
       }
+      // A timer the page's own work held back past the moment sends the key late.
+      window.__crossHost.late.push(performance.now() - moment);
       if (alt) send('keydown', 'AltLeft', 'Alt', true);
       send('keydown', code, key, alt);
       send('keyup', code, key, alt);
@@ -88,6 +98,10 @@ async function main() {
     await page.waitForFunction(() => window.kavorimentas.trace.some((line) => / exit /.test(` ${line} `)),
                                null, {timeout: (last + 60) * 1000, polling: 500});
     const trace = await page.evaluate(() => window.kavorimentas.trace);
+    const late = await page.evaluate(() => window.__crossHost.late);
+    const over = late.filter((ms) => ms > 1);
+    console.log(`keys sent into the page: ${late.length}, at most ${Math.max(...late).toFixed(2)} ms after their moment` +
+                `${over.length ? `, ${over.length} more than 1 ms late: ${over.map((ms) => ms.toFixed(2)).join(', ')} ms` : ''}`);
     fs.writeFileSync(outFile, trace.map((line) => line.replace(/^([0-9.]+) /, '$1\t')).join('\n') + '\n');
   } finally {
     await browser.close();

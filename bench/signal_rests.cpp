@@ -5,7 +5,9 @@
 // each after a rest, into a sound driver, and reads what was played back from a file: each
 // signal must be one unbroken run as long as its tones together. Run it with
 // bench/signal_rests.sh, which starts the drivers. Prints figures; judges nothing.
-//   signal_rests SOUND_FILE [signals] [rest in ms]
+// With `woken`, each signal but every seventh comes a moment after a key (0.5 to 50 ms, in turn)
+// that woke the device ahead of it, as Alt comes before the S of Alt+S.
+//   signal_rests SOUND_FILE [signals] [rest in ms] [woken]
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +74,8 @@ public:
     double frame_period() override { return 1.0 / 70; }
     void tone(int hz, double start, double end) override { audio_.tone(hz, start, end); }
     void silence(double at) override { audio_.silence(at); }
+    // What the window does with a key: the device starts opening before any tone comes.
+    void key_came() { audio_.wake(now()); }
     void console_output(std::string_view) override {}
     void trace(std::string_view) override {}
 
@@ -96,11 +100,13 @@ std::vector<std::int16_t> read_samples(const char* path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: signal_rests SOUND_FILE [signals] [rest in ms]\n");
+        std::fprintf(stderr, "usage: signal_rests SOUND_FILE [signals] [rest in ms] [woken]\n");
         return 2;
     }
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
     const double rest = (argc > 3 ? std::max(10, std::atoi(argv[3])) : 80) / 1000.0;
+    const bool woken = argc > 4 && std::string_view(argv[4]) == "woken";
+    constexpr double key_leads[] = {0, 0.0005, 0.002, 0.004, 0.007, 0.012, 0.05};
     std::uint64_t opens = 0;
     {
         BenchHost host(rest);
@@ -110,6 +116,12 @@ int main(int argc, char** argv) {
             // Silence beyond the rest, the device's closing and a few callbacks of slack.
             const double until = host.now() + rest + 0.06;
             while (host.now() < until) host.wait_until(until);
+            const double lead = woken ? key_leads[static_cast<std::size_t>(i) % std::size(key_leads)] : 0;
+            if (lead > 0) {
+                host.key_came();
+                const double tone_at = host.now() + lead;
+                while (host.now() < tone_at) host.wait_until(tone_at);
+            }
             for (const auto& [hz, ticks] : signals[static_cast<std::size_t>(i) % signals.size()].tones) {
                 speaker.play_tone(hz, ticks);
             }
@@ -159,8 +171,8 @@ int main(int argc, char** argv) {
             ++whole[kind];
         }
     }
-    std::printf("%d signals, each after %.0f ms of silence; the device opened %llu times\n", count, rest * 1000.0,
-                static_cast<unsigned long long>(opens));
+    std::printf("%d signals, each after %.0f ms of silence%s; the device opened %llu times\n", count, rest * 1000.0,
+                woken ? ", six in seven woken by a key 0.5-50 ms ahead" : "", static_cast<unsigned long long>(opens));
     std::printf("%-14s %6s %6s %6s %6s\n", "signal", "played", "whole", "gaps", "short");
     for (std::size_t k = 0; k < signals.size(); ++k) {
         int played = 0;

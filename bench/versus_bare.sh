@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Every figure of the window host against a bare SDL2 program, both measured from outside under
-# one virtual X server, in one run (about five minutes). Prints figures; judges nothing.
+# Every figure of the window host against a bare SDL2 program, both running at once under one
+# virtual X server and measured from outside in turns, the same way (about five minutes).
+# Prints figures; judges nothing.
 #   bench/versus_bare.sh [build folder] [key-to-frame samples] [sound driver]
 # The sound goes to SDL's disk driver (the default, `disk`). It sleeps a whole number of
 # milliseconds per buffer, so both programs ask it for 240 frames, 5 ms a buffer, a sound card's
 # pace. With `pulseaudio` or `pipewire` both play to a server of the script's own instead
-# (bench/sound_server.sh), whose null sink's monitor is recorded and read for the key to sound.
+# (bench/sound_server.sh), whose null sink's monitor is recorded and read for the key to sound
+# beside the moment each buffer is handed to the driver.
+# VERSUS_BARE_ALT_LEAD_MS=N holds Alt N ms before the S of Alt+S, as a hand does (at once otherwise).
 # Under Xvfb the game draws on the processor, so the bare program uses SDL's software renderer too.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 samples=${2:-30}
 driver=${3:-disk}
+# Wide enough for both windows side by side, so that neither covers a pixel read of the other.
+xvfb_screen=1400x768x24
 source "$(dirname "$0")/xvfb.sh"
 sound=(SDL_DISKAUDIODELAY=5)
 if [ "$driver" != disk ]; then

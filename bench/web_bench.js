@@ -1,8 +1,8 @@
 // Figures of the web page in Debian's headless chromium: the bytes it transfers (as served, and
 // as a compressing server would send them), the time from load to its first frame, and the
 // processor time the page uses while the game waits for a key, and the processor time of all of
-// Chromium's processes on the title and on the information page against an idle page. Prints
-// figures; judges nothing.
+// Chromium's processes on the title against about:blank and an idle page, and on the information
+// page against a page that only holds a running sound context. Prints figures; judges nothing.
 //   node bench/web_bench.js PAGE_DIR   (bench/web_bench.sh builds the page and runs this)
 'use strict';
 const fs = require('fs');
@@ -64,13 +64,18 @@ async function taskSeconds(cdp) {
   return {task: value('TaskDuration'), script: value('ScriptDuration')};
 }
 
-// A page with nothing on it and nothing running, black as the game's, to measure the browser
-// itself against.
-function idleFolder() {
+// The baselines, served the same way as the game: a page with nothing on it and nothing running,
+// black as the game's, and one that only starts a running sound context at the gesture (the
+// least a page with sound costs while its sound runs).
+function baselineFolder() {
   const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'web-bench-'));
-  fs.writeFileSync(path.join(dir, 'index.html'),
-                   '<!doctype html><html lang="de"><head><meta charset="utf-8"><title>leer</title></head>' +
-                   '<body style="margin:0;background:#000"></body></html>\n');
+  const page = (title, script) =>
+    '<!doctype html><html lang="de"><head><meta charset="utf-8"><title>' + title + '</title></head>' +
+    '<body style="margin:0;background:#000">' + script + '</body></html>\n';
+  fs.writeFileSync(path.join(dir, 'index.html'), page('leer', ''));
+  fs.writeFileSync(path.join(dir, 'audio.html'), page('Ton',
+    '<script>addEventListener("pointerdown", function () {' +
+    ' window.context = new AudioContext({latencyHint: "interactive"}); window.context.resume(); }, {once: true});</script>'));
   return dir;
 }
 
@@ -85,6 +90,7 @@ async function browserCpu(url, keys) {
     if (game) await page.waitForFunction(() => window.kavorimentas && window.kavorimentas.waiting, null, {timeout: 30000});
     await page.mouse.click(640, 480);
     if (game) await page.waitForFunction(() => window.kavorimentas.frames > 0, null, {timeout: 30000});
+    if (url.endsWith('/audio.html')) await page.waitForFunction(() => window.context && window.context.state === 'running', null, {timeout: 30000});
     await page.waitForTimeout(1000);
     for (const key of keys || []) {
       await page.keyboard.press(key);
@@ -105,11 +111,18 @@ async function browserCpu(url, keys) {
   }
 }
 
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return {min: sorted[0], median: median(values), max: sorted[sorted.length - 1]};
+}
+
 async function printBrowserCpu(origin) {
-  const dir = idleFolder();
-  const {server: idleServer, origin: idleOrigin} = await servePage(dir);
+  const dir = baselineFolder();
+  const {server: baseServer, origin: baseOrigin} = await servePage(dir);
   const kinds = [
-    {name: 'an idle page', url: `${idleOrigin}/`, keys: null},
+    {name: 'about:blank', url: 'about:blank', keys: null},
+    {name: 'an idle page', url: `${baseOrigin}/`, keys: null},
+    {name: 'a page with a running sound context', url: `${baseOrigin}/audio.html`, keys: null},
     {name: 'the title (after the start gesture)', url: `${origin}/`, keys: []},
     {name: 'the information page', url: `${origin}/`, keys: ['ArrowRight', 'Enter']},
   ];
@@ -119,23 +132,28 @@ async function printBrowserCpu(origin) {
       for (let i = 0; i < kinds.length; ++i) results[i].push(await browserCpu(kinds[i].url, kinds[i].keys));
     }
   } finally {
-    idleServer.close();
+    baseServer.close();
     fs.rmSync(dir, {recursive: true, force: true});
   }
   console.log(`all of Chromium's processes, each page alone in its own browser, ${cpuSeconds} s after ${settleSeconds} s to settle, ` +
-              `median of ${rounds} rounds (% of one core):`);
-  const medians = results.map((runs) => median(runs.map((r) => r.percent)));
+              `${rounds} rounds taken in turn (% of one core, min/median/max):`);
+  const figures = results.map((runs) => spread(runs.map((r) => r.percent)));
+  const three = (f) => `${f.min.toFixed(2)}/${f.median.toFixed(2)}/${f.max.toFixed(2)}`;
   kinds.forEach((kind, i) => {
     const runs = results[i];
-    const middle = runs.find((r) => r.percent === medians[i]);
+    const middle = runs.find((r) => r.percent === figures[i].median);
     const roles = Object.entries(middle.byRole).sort((a, b) => b[1] - a[1])
       .map(([name, value]) => `${name} ${value.toFixed(2)}`).join(', ');
     const lost = runs.reduce((sum, r) => sum + r.lost, 0);
-    console.log(`  ${kind.name}: ${medians[i].toFixed(2)} % (rounds: ${runs.map((r) => r.percent.toFixed(2)).join(', ')}; ` +
-                `median round by process: ${roles}${lost ? `; ${lost} threads ended while measured` : ''})`);
+    console.log(`  ${kind.name}: ${three(figures[i])} % (median round by process: ${roles}` +
+                `${lost ? `; ${lost} threads ended while measured` : ''})`);
   });
-  console.log(`  the title against the idle page: ${(medians[1] / medians[0]).toFixed(2)}x; ` +
-              `the information page: ${(medians[2] / medians[0]).toFixed(2)}x`);
+  // Each round's ratio against the baseline measured next to it in the same round.
+  const ratios = (of, to) => spread(results[of].map((r, round) => r.percent / results[to][round].percent));
+  const times = (f) => `${f.min.toFixed(2)}x/${f.median.toFixed(2)}x/${f.max.toFixed(2)}x`;
+  console.log(`  the title against about:blank: ${times(ratios(3, 0))}; against the idle page: ${times(ratios(3, 1))}`);
+  console.log(`  the information page against the page with a running sound context: ${times(ratios(4, 2))}; ` +
+              `against about:blank: ${times(ratios(4, 0))}`);
 }
 
 async function main() {

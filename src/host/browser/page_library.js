@@ -11,22 +11,33 @@ var LibraryKavorimentas = {
   $Kav__deps: ['$KavAudio'],
   $Kav: {
     testMode: false,
-    // The run's clock in milliseconds: performance.now() less runStart and less `behind`, which
-    // each wake of the program sets (wakeAt), so that the clock reads the moment the wake was
-    // for, not the moment the browser got round to it.
+    // The run's clock in milliseconds. Its pace is performance.now() less runStart and less
+    // `behind`, which each wake of the program sets (wakeAt), so that the clock reads the moment
+    // the wake was for, not the moment the browser got round to it. While the program then runs
+    // the clock stands at that moment (`woke`), as long as the step takes no longer than
+    // `mostStanding`: the wasm code draws a screen in a few milliseconds where native code takes
+    // a fraction of one, and a clock that ran on through the drawing would start a page's frames
+    // and read the clock's ticks that much later than the window and headless do.
     runStart: 0,
     behind: 0,
+    woke: 0,
     lastRead: 0,
     // How far the run's clock may fall behind performance.now() at a late wake, and run ahead
     // of it at a timer that fires a little early: far less than the sound's lead, so that a
     // tone started on the run's clock is still in the audio clock's future.
     mostBehind: 2,
     mostAhead: 1,
+    // How long the clock may stand while the program runs: a step beyond it (a long search, a
+    // loop that never waits) sees the clock go on, this far behind its pace. Well within the
+    // sound's lead.
+    mostStanding: 10,
     // Tasks run after the current one, through a message port: unlike setTimeout, no task
     // posted so counts as nested in the task before it, so a timer set in it is never held
     // back to the 4 ms that browsers give timers set in a chain of timers.
     port: null,
     later: [],
+    // Browsers hold a timer set in a chain of nested timers to at least this many milliseconds.
+    shortestNestedTimer: 4,
     timeOfDay: 0,
     startModifiers: 0,
     // Key events and clicks waiting for the program: {code, key, bits, at} or {click, x, y, at},
@@ -62,9 +73,29 @@ var LibraryKavorimentas = {
     promptRead: '',  // the prompt last read out
     liveTimer: 0,
 
+    // The clock's pace: where it would be had it not stood since the last wake.
+    paceMs: function() {
+      return performance.now() - Kav.runStart - Kav.behind;
+    },
+
+    // The local time of day at `moment` on performance.now()'s time line, in seconds since
+    // midnight. The wall clock (Date) counts whole milliseconds, which would put every clock tick
+    // of the run up to a millisecond off the window's, where a key that comes within that
+    // millisecond of a tick ends the pause after it a tick apart; so the time is taken from the
+    // page's own time origin, to the fraction of a millisecond, as long as it agrees with the
+    // wall clock (which a page open for long, or a clock set meanwhile, parts them from).
+    secondsSinceMidnight: function(moment) {
+      var wall = new Date().getTime() - (performance.now() - moment);
+      var precise = performance.timeOrigin + moment;
+      var at = Math.abs(precise - wall) < 2 ? precise : wall;
+      var midnight = new Date(at);
+      midnight.setHours(0, 0, 0, 0);
+      return (at - midnight.getTime()) / 1000;
+    },
+
     // The run's clock now, in milliseconds, never less than it last read.
     runMs: function() {
-      return Math.max(performance.now() - Kav.runStart - Kav.behind, Kav.lastRead);
+      return Math.max(Kav.woke, Kav.paceMs() - Kav.mostStanding, Kav.lastRead);
     },
 
     hostNow: function() {
@@ -79,7 +110,9 @@ var LibraryKavorimentas = {
       var real = performance.now() - Kav.runStart;
       var at = Math.max(Math.min(Math.max(moment, real - Kav.mostBehind), real + Kav.mostAhead), Kav.lastRead);
       Kav.behind = real - at;
-      // The program wakes at that moment: the clock counts as read there.
+      // The program wakes at that moment: the clock counts as read there, and stands there
+      // while the program runs.
+      Kav.woke = at;
       Kav.lastRead = at;
     },
 
@@ -439,10 +472,9 @@ var LibraryKavorimentas = {
   kav_run_begins: function() {
     Kav.runStart = performance.now();
     Kav.behind = 0;
+    Kav.woke = 0;
     Kav.lastRead = 0;
-    var date = new Date();
-    Kav.timeOfDay = date.getHours() * 3600 + date.getMinutes() * 60 + date.getSeconds() +
-                    date.getMilliseconds() / 1000;
+    Kav.timeOfDay = Kav.secondsSinceMidnight(Kav.runStart);
     KavAudio.runBegins();
     return Kav.startModifiers;
   },
@@ -480,15 +512,32 @@ var LibraryKavorimentas = {
         Kav.wakeAt(moment);
         wakeUp();
       };
-      // Whole milliseconds, rounded down: the browser's timers come a fraction of a millisecond
-      // late, so the wake falls on the moment or just before it, where the run's clock may
-      // count it as the moment (mostAhead).
-      if (isFinite(end)) {
-        timer = setTimeout(function() {
-          Kav.runLater(function() { resume(end); });
-        }, Math.max(0, Math.floor(end - Kav.runMs())));
-      }
+      // The timer is set on performance.now()'s own time line, not the run's clock (which may
+      // run up to mostAhead ahead of it): for the first whole millisecond at which the clock
+      // may count the wake as `end`. The browser's timers come a fraction of a millisecond late,
+      // and now and then that much early: such a timer is set again for the rest, without
+      // waking the program, which would find the clock short of its moment and wait again.
+      var due = function() {
+        timer = 0;
+        var left = end - Kav.mostAhead - (performance.now() - Kav.runStart);
+        if (!(left > 0)) {
+          resume(end);
+          return;
+        }
+        var delay = Math.ceil(left);
+        if (delay >= Kav.shortestNestedTimer) {
+          // The program runs on in the timer's own task: a timer it sets there in turn is
+          // nested, which holds back only timers shorter than this.
+          timer = setTimeout(due, delay);
+        } else {
+          // A shorter one is set from a task of its own, outside any chain of timers.
+          Kav.runLater(function() {
+            if (!woken) timer = setTimeout(due, delay);
+          });
+        }
+      };
       Kav.wake = function() { resume(Kav.inputMs()); };
+      if (isFinite(end)) due();
     });
   },
 

@@ -17,6 +17,30 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
     return rb | g;
 }
 
+// A seam row: `count` pixels of two rows blended, each channel on its own, which is what blend()
+// works out for every pixel (0xRRGGBB: the top byte stays 0; two equal pixels and weight 0 give
+// the first). A channel's sum is at most 255 x 256, so 16 bits hold it, and a block of 16 bytes
+// at a time is what the compiler does in a few vector instructions.
+void blend_rows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, std::size_t count,
+                int weight) {
+    const auto* a = reinterpret_cast<const std::uint8_t*>(upper);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(lower);
+    auto* line = reinterpret_cast<std::uint8_t*>(out);
+    const auto w = static_cast<std::uint16_t>(weight);
+    const auto v = static_cast<std::uint16_t>(256 - weight);
+    const auto channel = [w, v](std::uint8_t first, std::uint8_t second) {
+        return static_cast<std::uint8_t>(static_cast<std::uint16_t>(first * v + second * w) >> 8);
+    };
+    const std::size_t bytes = count * sizeof *out;
+    std::size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        std::uint8_t block[16];
+        for (std::size_t k = 0; k < 16; ++k) block[k] = channel(a[i + k], b[i + k]);
+        std::memcpy(line + i, block, sizeof block);
+    }
+    for (; i < bytes; ++i) line[i] = channel(a[i], b[i]);
+}
+
 }  // namespace
 
 SharpScaler::SharpScaler(int source_w, int source_h, int repeat_x, int repeat_y, int area_w, int area_h)
@@ -24,6 +48,13 @@ SharpScaler::SharpScaler(int source_w, int source_h, int repeat_x, int repeat_y,
     straight_across_ = area_w == source_w;
     for (std::size_t x = 0; x < columns_.size(); ++x) {
         straight_across_ = straight_across_ && columns_[x].first == static_cast<int>(x) && columns_[x].weight == 0;
+    }
+    // The taps grow with the output column, so one pass finds them all.
+    past_column_.resize(static_cast<std::size_t>(std::max(source_w, 0)));
+    std::size_t x = 0;
+    for (int s = 0; s < source_w; ++s) {
+        while (x < columns_.size() && columns_[x].second <= s) ++x;
+        past_column_[static_cast<std::size_t>(s)] = static_cast<int>(x);
     }
 }
 
@@ -124,15 +155,29 @@ ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* o
             std::memcpy(line, upper, span * sizeof *line);
             continue;
         }
-        for (std::size_t x = 0; x < span; ++x) line[x] = blend(upper[x], lower[x], row.weight);
+        blend_rows(upper, lower, line, span, row.weight);
     }
     return {left, top, right - left, bottom - top};
 }
 
+// A run of equal source pixels is one colour across every output column that samples only it,
+// the seams inside it included: such a stretch is filled at once, and only the seams between two
+// different pixels are blended.
 void SharpScaler::scale_row(const std::uint32_t* source_row, std::uint32_t* out, int left, int right) const {
-    for (auto x = static_cast<std::size_t>(left); x < static_cast<std::size_t>(right); ++x) {
-        const Tap& column = columns_[x];
-        *out++ = blend(source_row[column.first], source_row[column.second], column.weight);
+    int x = left;
+    while (x < right) {
+        const Tap& column = columns_[static_cast<std::size_t>(x)];
+        const std::uint32_t colour = source_row[column.first];
+        if (source_row[column.second] != colour) {
+            out[x - left] = blend(colour, source_row[column.second], column.weight);
+            ++x;
+            continue;
+        }
+        int last = column.second;
+        while (last + 1 < source_w_ && source_row[last + 1] == colour) ++last;
+        const int end = std::min(right, past_column_[static_cast<std::size_t>(last)]);
+        std::fill(out + (x - left), out + (end - left), colour);
+        x = end;
     }
 }
 

@@ -48,6 +48,8 @@ private:
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
     bool straight_across_ = false;  // every output column is the source column of its index
+    // For each source column, the first output column that samples one further right.
+    std::vector<int> past_column_;
 };
 
 }  // namespace kav

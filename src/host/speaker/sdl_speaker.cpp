@@ -47,10 +47,17 @@ constexpr double lead_lost = 0.25;
 // began with a click); the stream SDL's PulseAudio driver opens holds a single buffer and ran
 // dry inside the first signal now and then (16-24 in 1,000 had a gap of up to 7 ms). So there
 // the first tone after the device opens begins one buffer later: what may be lost is silence,
-// and the stream has a buffer in hand. The disk driver loses nothing and starts at once.
+// and the stream has a buffer in hand. Under PipeWire only the first buffer is at risk, so a
+// device woken by a key ahead of its tone, which has rendered that buffer already, places the
+// tone at once; a PulseAudio stream stays fragile until its first tone. The disk driver loses
+// nothing and starts at once.
 Uint16 opening_frames_for(const char* driver) {
     const std::string_view name = driver != nullptr ? driver : "";
     return name == "pipewire" || name == "pulseaudio" ? buffer_frames : 0;
+}
+
+bool fragile_until_first_tone(const char* driver) {
+    return driver != nullptr && std::string_view(driver) == "pulseaudio";
 }
 
 // How long the program waits at exit for the keeper to close the device. Closing takes
@@ -111,8 +118,9 @@ struct SdlAudio::Impl {
     std::vector<Command> commands;
     std::int64_t offset = 0;   // samples
     bool anchored = false;
-    bool just_opened = false;  // no tone has been placed since the device opened
+    bool just_opened = false;  // the device has rendered nothing, or placed no tone, since it opened
     std::int64_t opening_frames = 0;
+    bool until_first_tone = false;  // just_opened lasts until the first tone, not the first buffer
     std::uint64_t opens = 0;
 
     SDL_AudioDeviceID device = 0;  // the keeper's
@@ -227,7 +235,7 @@ struct SdlAudio::Impl {
         for (const Command& command : commands) {
             if (command.hz > 0) offset = std::max<std::int64_t>(offset, first_sample - std::llround(command.start * rate));
         }
-        if (tone_waits) just_opened = false;
+        if (tone_waits || !until_first_tone) just_opened = false;
     }
 
     void take_over_commands() {
@@ -270,6 +278,7 @@ SdlAudio::SdlAudio(std::chrono::steady_clock::time_point clock_start, double res
     want.channels = 1;
     want.samples = buffer_frames_for(SDL_GetCurrentAudioDriver());
     impl_->opening_frames = opening_frames_for(SDL_GetCurrentAudioDriver());
+    impl_->until_first_tone = fragile_until_first_tone(SDL_GetCurrentAudioDriver());
     want.callback = &Impl::callback;
     want.userdata = impl_.get();
     impl_->usable = true;
@@ -323,6 +332,22 @@ void SdlAudio::silence(double at) {
 std::uint64_t SdlAudio::device_opens() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->opens;
+}
+
+void SdlAudio::wake(double now) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        // A PulseAudio stream opens in a millisecond, and one just made sounds its first tone
+        // sooner than one that has run for a while (its queue is empty), even with the buffer in
+        // hand: waking it ahead would only make the tone later.
+        if (impl_->until_first_tone) return;
+        // A device closing for its rest opens again once closed.
+        const bool resting = impl_->state == Impl::Device::closed || impl_->state == Impl::Device::closing;
+        if (!impl_->usable || !resting) return;
+        impl_->open_wanted = true;
+    }
+    impl_->keeper_wake.notify_one();
+    impl_->sound_end = std::max(impl_->sound_end, now);
 }
 
 void SdlAudio::rest_when_quiet(double now) {

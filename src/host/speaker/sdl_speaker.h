@@ -27,6 +27,11 @@ public:
     // Both queue and return at once, whatever the device is doing.
     void tone(int hz, double start, double end);
     void silence(double at);
+    // A key or a click came: a resting device (or one closing for its rest) starts opening at
+    // once, so that a tone it brings a moment later (Alt+S: the Alt key goes down first) finds
+    // the device open. The device then rests again after the usual silence from `now`. Not
+    // under PulseAudio, whose new stream is quicker than a woken one.
+    void wake(double now);
     // Called by the host whenever it is about to wait: has the device closed once everything
     // queued has sounded and the speaker has been silent for the rest time since.
     void rest_when_quiet(double now);

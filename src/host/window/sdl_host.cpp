@@ -116,6 +116,12 @@ struct SdlHost::Impl {
         }
     }
 
+    // A key or a click after a rest may bring a tone: the device starts opening before the
+    // game has read it.
+    void wake_sound() {
+        if (audio) audio->wake(now());
+    }
+
     void deliver(const KeyEvent& key) {
         delivered = true;
         if (input != nullptr) input->key_pressed(key);
@@ -168,6 +174,7 @@ struct SdlHost::Impl {
         switch (event.type) {
             case SDL_KEYDOWN: {
                 const bool anew = pressed_anew(event.key);
+                if (anew) wake_sound();
                 // F12, like F11, belongs to the host: the screen shot.
                 if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
                     if (anew) screenshot();
@@ -177,7 +184,10 @@ struct SdlHost::Impl {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_FINGERDOWN: pointer_down(event); break;
+            case SDL_FINGERDOWN:
+                wake_sound();
+                pointer_down(event);
+                break;
             case SDL_QUIT:
                 delivered = true;
                 if (input != nullptr) input->close_requested();
