@@ -29,9 +29,12 @@ fail() {
   exit 1
 }
 
-play=no test=no as_user=no keep=no
-for argument in "$@"; do
+play=no test=no as_user=no keep=no release=13
+while [ $# -gt 0 ]; do
+  argument=$1
+  shift
   case "$argument" in
+    --release) release=${1:-}; shift || true ;;
     --play) play=yes ;;
     --test) test=yes ;;
     --as-user) as_user=yes ;;
@@ -39,6 +42,11 @@ for argument in "$@"; do
     *) echo "usage: tools/fresh-root.sh [--play] [--test] [--as-user] [--keep]" >&2; exit 2 ;;
   esac
 done
+case "$release" in
+  12|bookworm) release=12 codename=bookworm ;;
+  13|trixie) release=13 codename=trixie ;;
+  *) echo "fresh-root: --release 12 or 13 (Debian 12 bookworm, Debian 13 trixie), not '$release'" >&2; exit 2 ;;
+esac
 if [ "$play" = no ] && [ "$test" = no ]; then test=yes; fi
 
 [ "$(id -u)" -eq 0 ] || fail "needs root (mmdebstrap, mounts, chroot): run it as root, with sudo, or with su -c"
@@ -91,9 +99,17 @@ apt_defaults=$work/apt-defaults.conf
 printf 'Dir::Etc::main "/nonexistent.conf";\nDir::Etc::parts "/nonexistent/";\n' > "$apt_defaults"
 grep -vxF -f <(APT_CONFIG=$apt_defaults apt-config dump 2> /dev/null) <(apt-config dump) |
   grep '^Acquire::' > "$work/apt-fetching.conf" || true
+# This machine's sources, for the release of the root: its own release's name in them becomes
+# the root's (bookworm-security -> trixie-security and so on).
+host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 sources=()
+mkdir -p "$work/sources"
 for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  if [ -f "$file" ] && grep -q -E '^[[:space:]]*(deb|Types:)' "$file"; then sources+=("$file"); fi
+  if [ -f "$file" ] && grep -q -E '^[[:space:]]*(deb|Types:)' "$file"; then
+    copy=$work/sources/${#sources[@]}-$(basename "$file")
+    if [ -n "$host_codename" ]; then sed "s/\b$host_codename\b/$codename/g" "$file" > "$copy"; else cp "$file" "$copy"; fi
+    sources+=("$copy")
+  fi
 done
 [ "${#sources[@]}" -gt 0 ] || fail "this machine has no apt sources to make the root from"
 
@@ -109,9 +125,9 @@ fi
 include=git,ca-certificates
 if [ "$as_user" = yes ]; then include+=,sudo; fi
 
-echo "== fresh-root: a new Debian 12 root in $root (minbase and $include)"
+echo "== fresh-root: a new Debian $release ($codename) root in $root (minbase and $include)"
 mmdebstrap --quiet --variant=minbase --include="$include" --aptopt="$work/apt-fetching.conf" \
-  "${cache_options[@]}" bookworm "$root" "${sources[@]}" < /dev/null ||
+  "${cache_options[@]}" "$codename" "$root" "${sources[@]}" < /dev/null ||
   fail "mmdebstrap could not make the root (see above)"
 made_at=$SECONDS
 
@@ -205,4 +221,4 @@ if [ -n "$cache" ] && [ "$status" -eq 0 ]; then
 fi
 echo "fresh-root: the root took $((made_at - started)) s, the walk $((SECONDS - walk_started)) s; $(du -sh --one-file-system --exclude="$root/var/cache/apt/archives" "$root" 2> /dev/null | cut -f1) on disk"
 if [ "$status" -ne 0 ]; then fail "the walk failed in the fresh root (status $status), as $user"; fi
-echo "fresh-root: the walk passed in a fresh Debian 12 root, as $user"
+echo "fresh-root: the walk passed in a fresh Debian $release root, as $user"

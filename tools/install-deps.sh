@@ -18,7 +18,7 @@ set -euo pipefail
 # option adds its groups to the game's.
 game=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data)
 test_tools=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev
-  clang libclang-rt-14-dev)  # clang's libFuzzer, for tools/fuzz.sh
+  clang libclang-rt-dev)  # clang's libFuzzer (the release's own clang version), for tools/fuzz.sh
 package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
 web_tools=(emscripten chromium nodejs npm brotli python3)
 bench_tools=(xvfb x11-utils libxtst-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon)
