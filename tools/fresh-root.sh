@@ -21,6 +21,7 @@
 # does a download, so a rerun only downloads less). Off by default: the downloads take seconds
 # here, installing them takes the minutes.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 

@@ -6,9 +6,8 @@
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
 # Without clang or libFuzzer it says so and does nothing.
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "fuzz.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 seconds=${1:-300}
 shift || true
 targets=("$@")
@@ -21,8 +20,7 @@ if ! command -v clang++ >/dev/null ||
 fi
 
 build=build-fuzz
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKAVORIMENTAS_FUZZ=ON -DKAVORIMENTAS_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets >/dev/null
 
 # Each target takes one core: half the machine (two at least), so that the rest stays usable.
@@ -33,8 +31,7 @@ mkdir -p "$build/artifacts" "$build/logs"
 run_target() {
   local target=$1 corpus="$build/corpus/$1"
   mkdir -p "$corpus"
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  env "${sanitizer_environment[@]}" "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/${target}-" "$corpus" "tests/fuzz/corpus/$target" \
     >"$build/logs/$target.log" 2>&1
 }
