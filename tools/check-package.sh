@@ -15,7 +15,7 @@ changes=${deb%.deb}.changes
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 echo "== lintian"
-lintian --fail-on error "$changes"
+lintian --fail-on error,warning "$changes"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -42,7 +42,8 @@ done
 [[ "$(dpkg-deb -f "$deb" Built-Using)" == "console-data (= "* ]] || fail "Built-Using does not name console-data"
 fonts=$root/usr/share/games/kavorimentas/fonts
 for font in default8x16 cp850-8x14 cp865-8x14; do
-  cmp "$fonts/$font.psf.gz" "/usr/share/consolefonts/$font.psf.gz" || fail "the package's $font is not console-data's"
+  # The same glyphs; dh_strip_nondeterminism sets the gzip header's time.
+  cmp <(zcat "$fonts/$font.psf.gz") <(zcat "/usr/share/consolefonts/$font.psf.gz") || fail "the package's $font is not console-data's"
 done
 
 echo "== desktop-file-validate"

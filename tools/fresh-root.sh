@@ -229,8 +229,8 @@ step "the clone" 60 no 'git -c advice.detachedHead=false clone -q /tmp/kavorimen
 # The line the command prints for a user without sudo, typed as it stands (root's password), and
 # then the command again.
 su_line_then() {  # NAME COMMAND LOG
-  step "$1 without sudo" 120 no "! $2 2>&1 | tee $3 && tail -n 1 $3 | grep -q \"^su -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \""
-  step "the printed su -c line" 1200 no "eval \"\$(tail -n 1 $3)\""
+  step "$1 without sudo" 120 no "! $2 2>&1 | tee $3 && grep -q \"^su -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends [^']*'\$\" $3"
+  step "the printed su -c line" 1200 no "eval \"\$(grep \"^su -c '\" $3)\""
 }
 if [ "$play" = yes ]; then
   if [ "$as" = nosudo ]; then su_line_then "bash tools/play.sh" "bash tools/play.sh" ../play.log; fi
