@@ -234,7 +234,8 @@ su_line_then() {  # NAME COMMAND LOG
 }
 if [ "$play" = yes ]; then
   if [ "$as" = nosudo ]; then su_line_then "bash tools/play.sh" "bash tools/play.sh" ../play.log; fi
-  step "bash tools/play.sh (no display)" 900 play "! bash tools/play.sh 2>&1 | tee ../play.log && grep -q 'no display' ../play.log"
+  # Installing the game's packages left the console keymap alone (console-data's question).
+  step "bash tools/play.sh (no display)" 900 play "! bash tools/play.sh 2>&1 | tee ../play.log && grep -q 'no display' ../play.log && [ ! -e /etc/console/boottime.kmap.gz ]"
   # The command the message names, from another folder.
   step "the headless command it names" 60 no "headless=\$(sed -n 's/.*run headless: \\(.*\\) --script FILE\$/\\1/p' ../play.log) && [ -n \"\$headless\" ] && cd ~ && printf 'wait 1\\nshot title\\n' > title.txt && mkdir -p shots && \$headless --script title.txt --shots shots && cmp shots/title.png kavorimentas/docs/screenshots/title.png && cd kavorimentas"
 fi
