@@ -17,10 +17,13 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 # The groups of packages. A package belongs to the group of the command that needs it; an
-# option adds its groups to the game's.
+# option adds its groups to the game's. No name carries a version: where Debian's packages do
+# (the clang runtime with libFuzzer is libclang-rt-14-dev on Debian 12, libclang-rt-19-dev on
+# 13), the release's unversioned package that depends on its own default is named instead
+# (libclang-rt-dev, beside clang).
 game=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-data)
 test_tools=(libgtest-dev googletest xvfb x11-utils xdotool imagemagick libxtst-dev
-  clang libclang-rt-dev)  # clang's libFuzzer (the release's own clang version), for tools/fuzz.sh
+  clang libclang-rt-dev)  # clang's libFuzzer, for tools/fuzz.sh
 package_tools=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
 web_tools=(emscripten chromium nodejs npm brotli python3)
 bench_tools=(xvfb x11-utils libxtst-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon)
