@@ -171,6 +171,8 @@ for variable in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY 
   if [ -n "${!variable:-}" ]; then carried+=("$variable=${!variable}"); fi
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2> /dev/null || true
+# The root shares this machine's host name; sudo looks it up.
+echo "127.0.1.1 $(hostname)" >> "$root/etc/hosts"
 
 # What the window and browser tests need of a running system.
 mount -t proc proc "$root/proc"
