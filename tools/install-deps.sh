@@ -115,14 +115,15 @@ release_name() {
   echo "${name:-this system}"
 }
 # The missing packages that the release's package lists have no version of, one line naming
-# them: installing the others would leave the command broken all the same.
+# them: installing the others would leave the command broken all the same. apt-cache's words
+# are read in English, whatever the user's language.
 check_release_has_them() {
   local lacking=() package
   local name candidate
   declare -A offered=()
   while read -r name candidate; do
     if [ "$candidate" != "(none)" ]; then offered[$name]=1; fi
-  done < <(apt-cache policy "${missing[@]}" 2> /dev/null | awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) } /^  Candidate:/ { print name, $2 }')
+  done < <(LC_ALL=C apt-cache policy "${missing[@]}" 2> /dev/null | awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) } /^  Candidate:/ { print name, $2 }')
   for package in "${missing[@]}"; do
     if [ -z "${offered[$package]:-}" ]; then lacking+=("$package"); fi
   done

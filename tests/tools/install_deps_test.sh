@@ -70,15 +70,18 @@ exit 0
 FAKE
 # apt-cache policy: every name is offered by the release but those in $STATE/lacking, which it
 # does not know (nothing on stdout, as the real one) or, with "(none)", knows without a version.
+# Its words are German unless LC_ALL=C, as for a player with a German locale.
 cat > "$work/fakes/apt-cache" <<'FAKE'
 #!/bin/bash
 printf '%s\n' "apt-cache $*" >> "$STATE/log"
 [ "$1" = policy ] || exit 100
 shift
+candidate=Installationskandidat
+[ "${LC_ALL:-}" = C ] && candidate=Candidate
 for name; do
   entry=$(grep -E "^$name( |$)" "$STATE/lacking" 2>/dev/null)
-  if [ -z "$entry" ]; then printf '%s:\n  Installed: (none)\n  Candidate: 1.0-1\n' "$name"
-  elif [[ "$entry" == *"(none)"* ]]; then printf '%s:\n  Installed: (none)\n  Candidate: (none)\n' "$name"
+  if [ -z "$entry" ]; then printf '%s:\n  Installed: (none)\n  %s: 1.0-1\n' "$name" "$candidate"
+  elif [[ "$entry" == *"(none)"* ]]; then printf '%s:\n  Installed: (none)\n  %s: (none)\n' "$name" "$candidate"
   else echo "N: Unable to locate package $name" >&2; fi
 done
 exit 0
