@@ -25,11 +25,6 @@ if(NOT KAVORIMENTAS_WEB_ROOT MATCHES "/$")
   string(APPEND KAVORIMENTAS_WEB_ROOT "/")
 endif()
 
-if(NOT TARGET make_icon)  # a cross build brings its own, for the build machine
-  add_executable(make_icon tools/make_icon.cpp)
-  target_link_libraries(make_icon PRIVATE PNG::PNG)
-endif()
-
 set(icon_source ${CMAKE_SOURCE_DIR}/assets/icon.txt)
 set(icon_dir ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(icon_files)

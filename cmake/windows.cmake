@@ -9,16 +9,5 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
 add_link_options(-static)
 
-# The build's own tools run on the build machine: tools/build-windows.sh compiles them there
-# and names their folder.
-set(KAVORIMENTAS_HOST_TOOLS "" CACHE PATH "Folder of make_picture and make_icon built for the build machine")
-if(NOT KAVORIMENTAS_HOST_TOOLS)
-  message(FATAL_ERROR "A Windows build needs KAVORIMENTAS_HOST_TOOLS: use tools/build-windows.sh")
-endif()
-foreach(tool make_picture make_icon make_ico)
-  add_executable(${tool} IMPORTED)
-  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${KAVORIMENTAS_HOST_TOOLS}/${tool})
-endforeach()
-
 # The C library's thread-safe time functions (localtime_r), as on Linux.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)

@@ -23,7 +23,8 @@ root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 
 echo "== files"
-for file in usr/games/kavorimentas usr/share/games/kavorimentas/kavo1.zvk usr/share/games/kavorimentas/kavo2.zvk \
+pictures=$(cmake -P cmake/picture_files.cmake | sed 's|^|usr/share/games/kavorimentas/|')
+for file in usr/games/kavorimentas $pictures \
             usr/share/man/man6/kavorimentas.6.gz usr/share/icons/hicolor/scalable/apps/kavorimentas.svg \
             usr/share/doc/kavorimentas/copyright; do
   [ -f "$root/$file" ] || fail "missing /$file"

@@ -7,8 +7,9 @@
 #   window     a window under Xvfb takes keys from xdotool through a match to its result, and
 #              Alt+E ends it with the closing notice and status 0 (its recording, replayed by the
 #              Linux game, shows the result screen last)
-#   installer  setup.exe /S installs into a fresh Wine prefix, the installed game plays to the
-#              title shot, the uninstaller leaves no file of it
+#   installer  setup.exe /S refuses a folder holding a player's file, installs into a fresh Wine
+#              prefix (the installed game plays to the title shot), upgrades in place, refuses a
+#              second folder; the uninstaller removes exactly its files, the player's stay
 # Prints "windows: N passed, N failed"; fails if any failed.
 #   tools/test-windows.sh [--no-install]
 set -euo pipefail
@@ -19,6 +20,10 @@ if [ "${1:-}" != "--no-install" ]; then
   bash tools/install-deps.sh --windows
   bash tools/install-deps.sh --test
 fi
+# Nothing the test starts reads its input, and Wine must not find a terminal there: when any of
+# a program's standard handles is one, Wine gives the program a console of its own on that
+# terminal, and the game, alone on a console, takes itself for a program started from Explorer.
+exec </dev/null
 jobs=${JOBS:-$(nproc)}
 # Nothing but the window case shows anything, and that on an X server of its own.
 unset DISPLAY WAYLAND_DISPLAY
@@ -38,6 +43,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A Wine prefix of the test's own, made once (about 10 s), with no Wine messages in the output.
 # Without a sound card Wine's sound drivers only complain, and the game plays silently without
@@ -92,19 +99,29 @@ for script in tests/web/walk.txt tests/windows/*.txt; do
   check "headless $(basename "$script") from the zip is the Linux run" "$(same_run "$script")"
 done
 
+# A game the case gave up on is still running under Wine (the shell that started it was only
+# its parent), and the next case's `wineserver -w` would wait for it for ever.
+end_wine_programs() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
 # The window: keys from xdotool through a match, then Alt+E.
 window_case() {
   local display window status=0 keys
   # A free display number, as the server itself finds one.
   start_xvfb 1280x1024x24 "$work/xvfb.log" 2> /dev/null || { echo "no X server: $(tail -n 2 "$work/xvfb.log")"; return; }
   (cd "$work" && DISPLAY=$display wine "$game" --record window.rec > window.out 2>&1; echo $? > window.status) &
-  local game_pid=$!
   window=
   for _ in $(seq 150); do
     window=$(DISPLAY=$display xdotool search --name 'Kavorimentas' 2>/dev/null | head -1) && [ -n "$window" ] && break
     sleep 0.2
   done
-  if [ -z "$window" ]; then kill "$game_pid" 2>/dev/null; echo "no window: $(tail -2 "$work/window.out" "$work/xvfb.log")"; return; fi
+  if [ -z "$window" ]; then
+    end_wine_programs
+    echo "no window on $display; the game said: $(tail -n 2 "$work/window.out" | tr '\n' ' ')the X server said: $(tail -n 2 "$work/xvfb.log" | tr '\n' ' ')"
+    return
+  fi
   type_keys() {  # DELAY KEY...
     local delay=$1; shift
     for key in "$@"; do
@@ -126,7 +143,7 @@ window_case() {
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
-  if [ ! -f "$work/window.status" ]; then kill "$game_pid" 2>/dev/null; echo "the game did not end"; return; fi
+  if [ ! -f "$work/window.status" ]; then end_wine_programs; echo "the game did not end"; return; fi
   status=$(cat "$work/window.status")
   if [ "$status" != 0 ]; then echo "status $status: $(head -3 "$work/window.out")"; return; fi
   if ! grep -q "Unsere aktuelle Freeware" "$work/window.out"; then echo "no closing notice"; return; fi
@@ -143,16 +160,45 @@ window_case() {
   fi
   echo ok
 }
-check "window under Wine and Xvfb plays a match by keys to its result, Alt+E ends it" "$(window_case)"
+# Run in this shell, not in a command substitution, so that the X server it starts is the one
+# the cleanup ends on every way out.
+window_case > "$work/window.result" || true
+check "window under Wine and Xvfb plays a match by keys to its result, Alt+E ends it" "$(cat "$work/window.result")"
 
-# The installer, silently, for the prefix's user; then the installed game; then the uninstaller.
-installer_case() {
-  local installed="$user_dir/AppData/Local/Programs/Kavorimentas" menu
-  menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kavorimentas.lnk"
-  wine "build-windows/kavorimentas-$version-setup.exe" /S > "$work/setup.out" 2>&1 || { echo "setup failed"; return; }
+# The installer, silently, for the prefix's user: it touches only its own files. A folder that
+# holds a player's file is refused; the default folder is installed into, and the installed game
+# plays; an upgrade goes in place, removes what only the earlier version had and keeps the
+# player's files; a second folder is refused while the first install is there; the uninstaller
+# removes exactly the files of its list, however that list was edited, and the entries.
+setup_exe=$root/build-windows/kavorimentas-$version-setup.exe
+installed="$user_dir/AppData/Local/Programs/Kavorimentas"
+menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kavorimentas.lnk"
+player_dir=$WINEPREFIX/drive_c/Spiele
+setup() {  # ARGUMENT...: the installer's status, its output in setup.out
+  local status=0
+  wine "$setup_exe" /S "$@" > "$work/setup.out" 2>&1 || status=$?
   wineserver -w
+  return "$status"
+}
+
+refused_folder_case() {
+  local status=0
+  mkdir -p "$player_dir"
+  echo "Meine eigene Liesmich" > "$player_dir/README.txt"
+  setup '/D=C:\Spiele' || status=$?
+  [ "$status" = 2 ] || { echo "a folder holding README.txt was not refused (status $status)"; return; }
+  grep -q 'C:\\Spiele ist nicht leer' "$work/setup.out" || { echo "the refusal does not say why: $(head -c 300 "$work/setup.out")"; return; }
+  [ "$(ls -A "$player_dir")" = README.txt ] || { echo "the refused folder holds: $(ls -A "$player_dir" | tr '\n' ' ')"; return; }
+  [ "$(cat "$player_dir/README.txt")" = "Meine eigene Liesmich" ] || { echo "the player's README.txt was changed"; return; }
+  echo ok
+}
+check "installer refuses a folder that holds a player's file and leaves it as it was" "$(refused_folder_case)"
+
+installer_case() {
+  setup || { echo "setup failed (status $?): $(head -c 300 "$work/setup.out")"; return; }
   [ -f "$installed/kavorimentas.exe" ] || { echo "nothing installed in $installed"; return; }
   [ -f "$installed/fonts/default8x16.psf.gz" ] || { echo "no fonts installed"; return; }
+  [ -f "$installed/installed-files.txt" ] || { echo "no list of installed files"; return; }
   [ -f "$menu" ] || { echo "no Start menu entry"; return; }
   mkdir -p "$work/installed"
   printf 'wait 1\nshot title\n' > "$work/installed/title.txt"
@@ -160,15 +206,53 @@ installer_case() {
     || { echo "the installed game failed: $(head -2 "$work/installed/out")"; return; }
   cmp -s "$work/installed/title.png" "$work/runs/walk/linux/title-first.png" \
     || { echo "the installed game's title shot is not the Linux one"; return; }
-  wine "$installed/uninstall.exe" /S > "$work/uninstall.out" 2>&1 || { echo "uninstall failed"; return; }
+  echo ok
+}
+check "installer installs silently into its default folder, the installed game plays" "$(installer_case)"
+
+upgrade_case() {
+  # The player's files beside the game's, and a file that only an earlier version installed.
+  echo "Notizen" > "$installed/Meine Notizen.txt"
+  mkdir -p "$installed/fonts/eigene"
+  echo "Schrift" > "$installed/fonts/eigene/meine.psf"
+  echo "alt" > "$installed/old-version.dll"
+  printf 'old-version.dll\r\n' >> "$installed/installed-files.txt"
+  setup || { echo "the upgrade failed (status $?): $(head -c 300 "$work/setup.out")"; return; }
+  [ -f "$installed/kavorimentas.exe" ] || { echo "the upgrade left no game"; return; }
+  [ ! -e "$installed/old-version.dll" ] || { echo "the upgrade left the earlier version's old-version.dll"; return; }
+  [ "$(cat "$installed/Meine Notizen.txt" "$installed/fonts/eigene/meine.psf" 2>/dev/null)" = "$(printf 'Notizen\nSchrift')" ] \
+    || { echo "the upgrade changed the player's files"; return; }
+  echo ok
+}
+check "installer upgrades in place, keeping the player's files" "$(upgrade_case)"
+
+second_folder_case() {
+  local status=0
+  # No space in it: Wine quotes an argument that has one, and NSIS takes /D= only unquoted.
+  setup '/D=C:\Zweiter-Ordner' || status=$?
+  [ "$status" = 2 ] || { echo "a second folder was not refused (status $status)"; return; }
+  grep -q 'schon in .*Kavorimentas installiert' "$work/setup.out" || { echo "the refusal does not name the first install: $(head -c 300 "$work/setup.out")"; return; }
+  [ ! -e "$WINEPREFIX/drive_c/Zweiter-Ordner" ] || { echo "the refused second folder was made"; return; }
+  [ -f "$menu" ] && [ -f "$installed/kavorimentas.exe" ] || { echo "the refusal touched the first install"; return; }
+  echo ok
+}
+check "installer refuses a second folder beside the first install" "$(second_folder_case)"
+
+uninstall_case() {
+  local left
+  # A list edited by hand names files outside the folder: those are passed over.
+  printf '..\\..\\..\\..\\..\\..\\Spiele\\README.txt\r\nC:\\Spiele\\README.txt\r\n*\r\n' >> "$installed/installed-files.txt"
+  wine "$installed/uninstall.exe" /S > "$work/uninstall.out" 2>&1 || { echo "uninstall failed (status $?)"; return; }
   wineserver -w
-  if [ -e "$installed" ] || [ -e "$menu" ]; then
-    echo "the uninstaller left: $(find "$installed" "$menu" 2>/dev/null | head -3 | tr '\n' ' ')"; return
-  fi
+  left=$(cd "$installed" 2>/dev/null && find . | LC_ALL=C sort | tr '\n' ' ')
+  [ "$left" = ". ./Meine Notizen.txt ./fonts ./fonts/eigene ./fonts/eigene/meine.psf " ] \
+    || { echo "the uninstaller left in its folder: $left"; return; }
+  [ -f "$player_dir/README.txt" ] || { echo "the uninstaller removed a file outside its folder"; return; }
+  [ ! -e "$menu" ] || { echo "the uninstaller left the Start menu entry"; return; }
   if grep -qi 'kavorimentas' "$WINEPREFIX/user.reg"; then echo "the uninstaller left registry keys"; return; fi
   echo ok
 }
-check "installer installs silently, the installed game plays, the uninstaller leaves nothing" "$(installer_case)"
+check "uninstaller removes exactly the installed files and entries, the player's files stay" "$(uninstall_case)"
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

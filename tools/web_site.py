@@ -64,11 +64,21 @@ def finish(page, site):
     if plain not in text:
         sys.exit('web_site: index.html does not name its files as expected')
     text = text.replace(plain, 'var kavFiles = ' + json.dumps(names) + ';')
+    # The build's name: from the contents of every file it serves (the page's own text before its
+    # name goes in, the service worker before it is told the name), so that another build always
+    # has another.
+    files = ['./'] + sorted(list(names.values()) + [n for n in KEPT if n != 'index.html'])
+    digest = hashlib.sha256(text.encode())
+    for name in files[1:]:
+        digest.update(content_hash(os.path.join(site, name)).encode())
+    digest.update(content_hash(os.path.join(page, 'service-worker.js')).encode())
+    version = digest.hexdigest()[:12]
+    plain_build = "var kavBuild = 'BUILD';"
+    if plain_build not in text:
+        sys.exit('web_site: index.html does not name its build as expected')
+    text = text.replace(plain_build, 'var kavBuild = ' + json.dumps(version) + ';')
     with open(index, 'w', encoding='utf-8') as f:
         f.write(text)
-    files = ['./'] + sorted(list(names.values()) + [n for n in KEPT if n != 'index.html'])
-    version = hashlib.sha256(''.join(content_hash(os.path.join(site, n)) for n in files[1:] + ['index.html'])
-                             .encode()).hexdigest()[:12]
     with open(os.path.join(page, 'service-worker.js'), encoding='utf-8') as f:
         worker = f.read().replace("'VERSION'", json.dumps(version)).replace('FILES', json.dumps(files))
     with open(os.path.join(site, 'service-worker.js'), 'w', encoding='utf-8') as f:
@@ -126,7 +136,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def serve(site, port):
     Handler.site = site
     server = http.server.ThreadingHTTPServer(('127.0.0.1', port), Handler)
-    print(f'web_site: serving http://127.0.0.1:{port}/ (Ctrl+C ends)', flush=True)
+    # Port 0 takes a free port: the one taken is the one told.
+    print(f'web_site: serving http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C ends)', flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -1,7 +1,7 @@
-#include <array>
 #include <initializer_list>
 #include <string>
 
+#include "board/game_outcome.h"
 #include "game/colours.h"
 #include "game/game.h"
 #include "platform/cp437.h"
@@ -9,23 +9,6 @@
 namespace kav {
 
 namespace {
-
-struct Line {
-    std::array<int, 3> cells;
-};
-
-// In the order they are examined; a won line is marked from its first cell's centre to its last's.
-constexpr std::array<Line, 8> lines{{
-    {{1, 2, 3}}, {{4, 5, 6}}, {{7, 8, 9}},
-    {{1, 4, 7}}, {{2, 5, 8}}, {{3, 6, 9}},
-    {{1, 5, 9}}, {{3, 5, 7}},
-}};
-
-// Three stones of one side: 3 for the user, 15 for the computer.
-constexpr int user_line = 3 * user_stone;
-constexpr int computer_line = 3 * computer_stone;
-// Four stones of each side sum to 24, so 25 or more means nine stones: a full board.
-constexpr int full_board = 4 * (user_stone + computer_stone) + 1;
 
 struct Tone {
     int frequency;
@@ -35,9 +18,9 @@ struct Tone {
 // The steps every announcement shares: only the values differ.
 void announce(Game& game, std::int16_t* counter, std::initializer_list<Tone> tones,
               const std::string& text, int colour, std::int16_t next_starter) {
-    game.state.game_over = 1;
+    game.state.game_over = game_state::decided;
     if (counter != nullptr) ++*counter;
-    if (game.state.sound_on == 1) {
+    if (game.state.sound_on == switched::on) {
         for (const Tone& tone : tones) game.pc.play_tone(tone.frequency, tone.ticks);
     }
     game.pc.locate(19, 49);
@@ -48,21 +31,22 @@ void announce(Game& game, std::int16_t* counter, std::initializer_list<Tone> ton
 }  // namespace
 
 void Game::check_game_end() {
-    for (const Line& line : lines) {
-        const int sum = board[line.cells[0]] + board[line.cells[1]] + board[line.cells[2]];
-        const Point from = cell_centre(line.cells[0]);
-        const Point to = cell_centre(line.cells[2]);
-        if (sum == user_line && state.game_over == 0) {
-            pc.draw_line(from.x, from.y, to.x, to.y, colour::light_green);
-            announce_user_win();
-        } else if (sum == computer_line && state.game_over == 0) {
-            pc.draw_line(from.x, from.y, to.x, to.y, colour::red);
-            announce_computer_win();
-        }
+    // The first won line in the order of the lines is marked and announced; once a game is
+    // decided nothing more happens until the next one starts.
+    const GameOutcome outcome = game_outcome(board);
+    const auto mark_won_line = [&](int line_colour) {
+        const Point from = cell_centre(outcome.won_line.cells[0]);
+        const Point to = cell_centre(outcome.won_line.cells[2]);
+        pc.draw_line(from.x, from.y, to.x, to.y, line_colour);
+    };
+    if (outcome.result == GameResult::user_won && state.game_over == game_state::running) {
+        mark_won_line(colour::light_green);
+        announce_user_win();
+    } else if (outcome.result == GameResult::computer_won && state.game_over == game_state::running) {
+        mark_won_line(colour::red);
+        announce_computer_win();
     }
-    int total = 0;
-    for (int k = 1; k <= 9; ++k) total += board[k];
-    if (total >= full_board && state.game_over == 0) announce_draw();
+    if (outcome.result == GameResult::draw && state.game_over == game_state::running) announce_draw();
 }
 
 void Game::announce_user_win() {

@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "game/click_tone.h"
 #include "game/game.h"
 #include "game/prompts.h"
 #include "game/side_labels.h"
@@ -28,8 +27,8 @@ void Game::user_move() {
 
     draw_stone(pc, {centre, board_stone_radius, green_stone, board_stone_shadows});
 
-    if (state.sound_on == 1) {
-        pc.play_tone(static_cast<int>(std::floor(200.0 * pc.random_unit())) + 37, 0.6F);
+    if (state.sound_on == switched::on) {
+        pc.play_tone(click_tone_hz(pc.random_unit()), 0.6F);
     }
 
     // Ends the white highlight of the label when the user opened the game.

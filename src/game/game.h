@@ -6,6 +6,7 @@
 
 #include "game/board.h"
 #include "game/match_state.h"
+#include "picture_files.h"
 #include "platform/pc.h"
 
 namespace kav {
@@ -13,9 +14,6 @@ namespace kav {
 struct GameSettings {
     std::string web_address;  // the maker's web address, shown in the closing notice and on the information page
 };
-
-// The picture files the program reads as it starts, from the picture path.
-inline constexpr const char* picture_files[] = {"kavo1.zvk", "kavo2.zvk"};
 
 class Game {
 public:

@@ -20,6 +20,12 @@ namespace {
 
 bool without_console = false;
 
+// A standard handle that is the console itself, not a file or pipe it was redirected to.
+bool is_console(DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
 std::wstring wide_of(const std::string& utf8) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
@@ -38,11 +44,15 @@ void prepare_console() {
     DWORD processes[2] = {};
     // Only this process on its console: nobody started it from one.
     if (GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1) {
+        // What the starter redirected to a file or a pipe is wanted there still (a program
+        // started by another without a console, or by Wine at a terminal, is alone on its
+        // console too); only what went to the console has nowhere to go then, which is no failure.
+        const bool output_on_console = is_console(STD_OUTPUT_HANDLE);
+        const bool errors_on_console = is_console(STD_ERROR_HANDLE);
         FreeConsole();
-        // The closing notice has nowhere to go then, which is no failure.
-        std::freopen("NUL", "wb", stdout);
-        std::freopen("NUL", "wb", stderr);
-        without_console = true;
+        if (output_on_console) std::freopen("NUL", "wb", stdout);
+        if (errors_on_console) std::freopen("NUL", "wb", stderr);
+        without_console = errors_on_console;
     }
 }
 

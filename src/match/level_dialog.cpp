@@ -29,7 +29,7 @@ void Game::ask_level_and_games() {
 
     pc.locate(12, 48);
     type_text(level_question, colour::light_cyan);
-    pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == 1, GamePrompt::level));
+    pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == switched::on, GamePrompt::level));
     // Nothing typed while the question appeared counts as the answer.
     discard_waiting_keys(pc);
     KeyText level_key;
@@ -40,14 +40,14 @@ void Game::ask_level_and_games() {
     confirm_answer(*this, 12, 48, level_question);
     pc.locate(12, 48);
     pc.print_text(level_blanks);
-    pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == 1, GamePrompt::none));
+    pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == switched::on, GamePrompt::none));
 
     if (level_key == "A") {
-        state.level = 1;
+        state.level = level::beginner;
         pc.locate(12, 49);
         type_text(beginner_mode, colour::light_grey);
     } else {
-        state.level = 2;
+        state.level = level::expert;
         pc.locate(12, 49);
         type_text(expert_mode, colour::light_grey);
     }

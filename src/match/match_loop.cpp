@@ -19,7 +19,7 @@ void print_label(Pc& pc, const SideLabel& label, int colour) {
 
 // The computer's move at the match's level, which the dialog has set to 1 or 2.
 void computer_move(Game& game) {
-    if (game.state.level == 1) {
+    if (game.state.level == level::beginner) {
         game.beginner_move();
     } else {
         game.expert_move();
@@ -75,13 +75,13 @@ void Game::play_match() {
         state.user_wins = 0;
         state.computer_wins = 0;
         state.next_starter = opener::coin_flip;
-        state.game_over = 0;
+        state.game_over = game_state::running;
         show_scoreboard();
-        pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == 1, GamePrompt::none));
+        pc.set_pointer_targets(game_pointer_targets(state.key_grid_shown == switched::on, GamePrompt::none));
         ask_level_and_games();
-        if (state.key_grid_shown == 0) {
+        if (state.key_grid_shown == switched::off) {
             draw_key_grid();
-            state.key_grid_shown = 1;
+            state.key_grid_shown = switched::on;
             pc.set_pointer_targets(game_pointer_targets(true, GamePrompt::none));
         }
 
@@ -115,7 +115,7 @@ void Game::play_match() {
 
 void Game::play_game() {
     for (int k = 1; k <= 9; ++k) board[k] = empty_cell;
-    state.game_over = 0;
+    state.game_over = game_state::running;
 
     switch (state.next_starter) {
         case opener::coin_flip:
@@ -139,10 +139,10 @@ void Game::play_game() {
     }
 
     // One stone cannot decide a game, so the opening move is not checked.
-    while (state.game_over != 1) {
+    while (state.game_over != game_state::decided) {
         user_move();
         check_game_end();
-        if (state.game_over == 1) break;
+        if (state.game_over == game_state::decided) break;
         pause_seconds(0);
         computer_move(*this);
         check_game_end();
@@ -173,7 +173,7 @@ bool Game::coin_flip() {
 }
 
 void Game::click_tones() {
-    if (state.sound_on == 1) {
+    if (state.sound_on == switched::on) {
         pc.play_tone(1000, 0.05F);
         pc.play_tone(2000, 0.05F);
     }

@@ -23,7 +23,7 @@ void Game::run_program() {
     // Closing the window is the same as Alt+E.
     pc.on_close_request([this] { exit_program(); });
 
-    state.sound_on = 1;
+    state.sound_on = switched::on;
 
     run_title_menu();
 
@@ -54,13 +54,13 @@ void Game::exit_program() {
 
 void Game::toggle_sound() {
     // The signals sound whatever the new setting is: they are how the player hears the switch.
-    if (state.sound_on == 1) {
-        state.sound_on = 0;
+    if (state.sound_on == switched::on) {
+        state.sound_on = switched::off;
         pc.play_tone(160, 0.8F);
         pc.play_tone(80, 1.0F);
         pc.play_tone(40, 0.5F);
     } else {
-        state.sound_on = 1;
+        state.sound_on = switched::on;
         pc.play_tone(300, 0.2F);
         pc.play_tone(400, 0.4F);
         pc.play_tone(500, 0.8F);

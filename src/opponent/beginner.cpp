@@ -1,8 +1,7 @@
-#include <cmath>
-
 #include "game/game.h"
 #include "game/stone.h"
 #include "opponent/computer_move.h"
+#include "opponent/opponent_rules.h"
 
 namespace kav {
 
@@ -10,8 +9,7 @@ void Game::beginner_move() {
     // No limit on the attempts: the caller never passes a full board.
     int cell = 0;
     do {
-        const float r = pc.random_unit();
-        cell = static_cast<int>(std::floor(9.0 * r)) + 1;
+        cell = beginner_cell(pc.random_unit());
     } while (board[cell] > empty_cell);
     board[cell] = computer_stone;
     finish_computer_move(*this, cell);

@@ -1,7 +1,6 @@
 #include "opponent/computer_move.h"
 
-#include <cmath>
-
+#include "game/click_tone.h"
 #include "game/side_labels.h"
 
 namespace kav {
@@ -9,9 +8,8 @@ namespace kav {
 void finish_computer_move(Game& game, int cell) {
     Pc& pc = game.pc;
     game.draw_computer_stone(cell_centre(cell));
-    if (game.state.sound_on == 1) {
-        const float r = pc.random_unit();
-        pc.play_tone(37 + static_cast<int>(std::floor(200.0 * r)), 0.03F);
+    if (game.state.sound_on == switched::on) {
+        pc.play_tone(click_tone_hz(pc.random_unit()), 0.03F);
     }
     pc.locate(computer_label.row, computer_label.column);
     pc.set_text_colour(computer_label.colour);

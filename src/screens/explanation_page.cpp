@@ -54,12 +54,7 @@ constexpr std::array<Stone, 7> stones_after_board{{
     {{450, 254}, small_radius, red_stone},
 }};
 
-void draw_panel(Pc& pc) {
-    for (int i = 0; i < 4; ++i) pc.draw_box(102 + i, 50 + i, 552 + i, 300 + i, plate);  // shadow
-    pc.fill_box(102, 50, 552, 300, panel);
-    pc.draw_box(102, 50, 552, 300, edge);
-    pc.draw_box(103, 51, 551, 299, plate);
-}
+constexpr PagePanel explanation_panel{102, 50, 102, 50, 552, 300};
 
 void draw_corner_stones(Pc& pc) {
     // Each is painted from a point off its centre, the green one to the right of it.
@@ -106,7 +101,7 @@ std::string_view title_character(int p) {
 
 void Game::show_explanation_page() {
     pc.fill_box(0, 0, 639, 349, surround);
-    draw_panel(pc);
+    draw_page_panel(pc, explanation_panel);
     draw_corner_stones(pc);
     print_at(pc, title_row, title_column, title_text, 1);
     draw_rules(pc);

@@ -20,12 +20,8 @@ constexpr int text_column = 21;
 constexpr int blink_turns_white = 5;
 constexpr int blink_turns_cyan = 10;
 
-void draw_panel(Pc& pc) {
-    for (int i = 0; i < 4; ++i) pc.draw_box(116 + i, 59 + i, 525 + i, 265 + i, plate);  // shadow
-    pc.fill_box(117, 60, 525, 265, panel);
-    pc.draw_box(117, 60, 525, 265, edge);
-    pc.draw_box(118, 61, 524, 264, plate);
-}
+// Its shadow reaches one pixel beyond the face to the left and top.
+constexpr PagePanel information_panel{116, 59, 117, 60, 525, 265};
 
 void draw_title_box(Pc& pc) {
     pc.fill_box(150, 81, 498, 118, plate);
@@ -59,7 +55,7 @@ void Game::show_information_page() {
     const std::string web_line = "     " + to_cp437(settings.web_address);
 
     pc.fill_box(0, 0, 639, 349, surround);
-    draw_panel(pc);
+    draw_page_panel(pc, information_panel);
     draw_title_box(pc);
     print_colourful_title(*this);
     print_at(pc, 8, text_column, maker_notice, 1);

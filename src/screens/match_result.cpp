@@ -69,9 +69,9 @@ void Game::show_match_result() {
     pc.locate(25, 7);
 
     if (state.computer_wins < state.user_wins) {
-        if (state.level == 2) celebrate_board();
+        if (state.level == level::expert) celebrate_board();
         type_text(user_won, sentence_colour);
-        if (state.sound_on == 1) pc.play_melody(melody_user_won);
+        if (state.sound_on == switched::on) pc.play_melody(melody_user_won);
     }
     if (state.computer_wins > state.user_wins) {
         flicker_background(*this);
@@ -79,14 +79,14 @@ void Game::show_match_result() {
         silence_speaker(pc);  // whatever sound_on is: drops the curtain's queued tones
         tile_picture(picture_store_1);
         type_text(computer_won, sentence_colour);
-        if (state.sound_on == 1) pc.play_melody(melody_computer_won);
+        if (state.sound_on == switched::on) pc.play_melody(melody_computer_won);
     }
     if (state.computer_wins == state.user_wins) {
         close_board(colour::cyan, colour::blue);
         silence_speaker(pc);
         tile_picture(picture_store_2);
         type_text(drawn, sentence_colour);
-        if (state.sound_on == 1) pc.play_melody(melody_draw);
+        if (state.sound_on == switched::on) pc.play_melody(melody_draw);
     }
 }
 
@@ -123,7 +123,7 @@ void Game::close_board(int first_colour, int second_colour) {
         pc.draw_box(left, top, right, bottom, first_colour);
         // The tone sets the pace; without sound each ring shows in its first colour for one
         // display frame instead.
-        if (state.sound_on == 1) {
+        if (state.sound_on == switched::on) {
             pc.play_tone(right, 0.4F);
         } else {
             pc.show_frame();

@@ -21,6 +21,13 @@ void draw_button_ring(Pc& pc, int selection, int colour) {
     pc.draw_box(b.x1, b.y1, b.x2, b.y2, colour);
 }
 
+void draw_page_panel(Pc& pc, const PagePanel& p) {
+    for (int i = 0; i < 4; ++i) pc.draw_box(p.shadow_x + i, p.shadow_y + i, p.x2 + i, p.y2 + i, title_colour::plate);
+    pc.fill_box(p.x1, p.y1, p.x2, p.y2, title_colour::panel);
+    pc.draw_box(p.x1, p.y1, p.x2, p.y2, title_colour::edge);
+    pc.draw_box(p.x1 + 1, p.y1 + 1, p.x2 - 1, p.y2 - 1, title_colour::plate);
+}
+
 void print_at(Pc& pc, int row, int column, std::string_view cp437, int colour) {
     pc.set_text_colour(colour);
     pc.locate(row, column);

@@ -44,6 +44,15 @@ void draw_title_button(Pc& pc, const TitleButton& button);
 // The outer ring alone shows which button is highlighted.
 void draw_button_ring(Pc& pc, int selection, int colour);
 
+// A page's grey panel: a dark grey shadow four boxes deep from (shadow_x, shadow_y) down to
+// (x2 + 3, y2 + 3), the light grey face from (x1, y1) to (x2, y2) with its white edge, and a
+// dark grey plate one pixel inside the edge.
+struct PagePanel {
+    int shadow_x, shadow_y;
+    int x1, y1, x2, y2;
+};
+void draw_page_panel(Pc& pc, const PagePanel& panel);
+
 // Text colour, position, the text with a line end.
 void print_at(Pc& pc, int row, int column, std::string_view cp437, int colour);
 // Changes only what attribute 0 shows (the title mode's text background), keeping the text colour.

@@ -36,7 +36,7 @@ TEST(LevelDialog, TakesOnlyItsAnswers) {
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness h(c.script + "wait 5\n");
-        h.game.state.sound_on = 1;
+        h.game.state.sound_on = switched::on;
         const auto status = h.run([&] {
             h.pc.set_screen_mode(ScreenMode::game);
             h.game.ask_level_and_games();
@@ -59,7 +59,7 @@ TEST(LevelDialog, QuestionsWaitInCyanAndFlashWhiteWhenAnswered) {
     // Alt+X is a hot key of the test that looks at the screen while the dialog waits.
     GameHarness h(typed + "press alt+x\npress e\nwait 0\npress alt+x\n" + typed + "press alt+x\npress 4\nwait 5\n");
     std::vector<std::string> seen;
-    h.game.state.sound_on = 0;
+    h.game.state.sound_on = switched::off;
     h.run([&] {
         h.pc.set_screen_mode(ScreenMode::game);
         h.pc.hot_key(key_flag::alt, 0x2D, [&] {

@@ -32,7 +32,7 @@ TEST(CoinFlip, StepCountDecidesTheOpener) {
     for (const FlipCase& c : cases) {
         SCOPED_TRACE(c.r);
         GameHarness h("wait 5\n", {c.r});
-        h.game.state.sound_on = 1;
+        h.game.state.sound_on = switched::on;
         bool computer_opens = false;
         h.run([&] {
             h.pc.set_screen_mode(ScreenMode::game);
@@ -85,17 +85,17 @@ TEST(PlayGame, OpenerFollowsTheLastResult) {
         SCOPED_TRACE(c.name);
         // The game waits for the user's move; the end of the script then ends the run.
         GameHarness h("wait 5\n", c.randoms.empty() ? std::vector<float>{0.5F} : c.randoms);
-        h.game.state.sound_on = 1;
-        h.game.state.level = 1;
+        h.game.state.sound_on = switched::on;
+        h.game.state.level = level::beginner;
         h.game.state.next_starter = static_cast<std::int16_t>(c.next_starter);
         h.run([&] {
             h.pc.set_screen_mode(ScreenMode::game);
             set_board(h.game, "xoxoxoxox");  // the last game's stones are cleared
-            h.game.state.game_over = 1;
+            h.game.state.game_over = game_state::decided;
             h.game.play_game();
         });
         EXPECT_EQ(board_text(h.game), c.board);
-        EXPECT_EQ(h.game.state.game_over, 0);
+        EXPECT_EQ(h.game.state.game_over, game_state::running);
         EXPECT_EQ(h.text_colour_at(6, 51), c.computer_label_colour);
         EXPECT_EQ(h.text_colour_at(8, 51), c.user_label_colour);
         EXPECT_EQ(clicks(h.trace()), c.clicks);
@@ -113,7 +113,7 @@ TEST(PlayGame, ComputerWinEndsTheGameWithoutAnotherUserMove) {
     // The user opens and plays 1 and 2 and 8; the computer plays 4, 5 and 6 and wins.
     GameHarness h("wait 1\npress 1\nwait 1\npress 2\nwait 1\npress 8\nwait 5\npress 9\nwait 5\n",
                   {0.35F, 0.5F, 0.6F});
-    h.game.state.level = 1;
+    h.game.state.level = level::beginner;
     h.game.state.next_starter = 1;
     const auto status = h.run([&] {
         h.pc.set_screen_mode(ScreenMode::game);
@@ -211,7 +211,7 @@ TEST(PlayMatch, PlayAgainTakesKeysTypedAheadAndStartsAFreshMatch) {
     EXPECT_EQ(h.game.state.user_wins, 0);
     EXPECT_EQ(h.game.state.computer_wins, 0);
     EXPECT_EQ(h.game.state.next_starter, 0);
-    EXPECT_EQ(h.game.state.key_grid_shown, 1);
+    EXPECT_EQ(h.game.state.key_grid_shown, switched::on);
     // The prompt and the result row are blanked, the second match asks for the level again.
     EXPECT_EQ(h.text_at(27, 7, 48), std::string(48, ' '));
     EXPECT_EQ(h.text_at(25, 7, 48), std::string(48, ' '));

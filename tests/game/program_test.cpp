@@ -60,8 +60,8 @@ TEST(HotKeys, AltSTwiceFallsThenRisesAndSoundObeys) {
         EXPECT_EQ(tones[i].hz, hz[i]) << i;
         EXPECT_NEAR(tones[i].ticks, ticks[i], 0.001) << i;
     }
-    EXPECT_EQ(h.game.state.sound_on, 1);
-    EXPECT_EQ(h.game.state.level, 1);
+    EXPECT_EQ(h.game.state.sound_on, switched::on);
+    EXPECT_EQ(h.game.state.level, level::beginner);
     EXPECT_EQ(h.game.state.games_left, 3);
 }
 
@@ -93,7 +93,7 @@ TEST(HotKeys, AltEEndsTheProgramFromAnyWait) {
     for (const Interrupted& c : cases) {
         SCOPED_TRACE(c.where);
         GameHarness h(c.script + "wait 20\n", {0.99F});
-        h.game.state.sound_on = 1;
+        h.game.state.sound_on = switched::on;
         const auto status = h.run([&] {
             h.pc.hot_key(key_flag::alt, 0x12, [&] { h.game.exit_program(); });
             h.pc.set_screen_mode(ScreenMode::game);

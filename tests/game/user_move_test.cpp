@@ -45,7 +45,7 @@ TEST(UserMove, TakesTheFirstDigitOfAnEmptyCell) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness h(one_by_one(c.keys), {0.5F});
-        h.game.state.sound_on = 1;
+        h.game.state.sound_on = switched::on;
         const auto status = h.run([&] {
             set_board(h.game, c.start);
             h.game.user_move();

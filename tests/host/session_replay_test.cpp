@@ -402,5 +402,44 @@ TEST(SessionReplayCuts, ARecordingCutAtEveryLineEndsInOnePartingWithItsOutputsWh
     }
 }
 
+// A host that sleeps through the clock's ticks while the game waits for a key (the window, the
+// page) must go on doing so under the recorder, or a recorded page wakes at every tick; and the
+// text that a host reads out to a player must still reach it.
+class SleepingHost final : public Host {
+public:
+    void attach(HostInput&, const Display&) override {}
+    double now() override { return 0.5; }
+    double start_time_of_day() override { return 0; }
+    void poll() override {}
+    void wait_until(double) override { ++ticks; }
+    void wait_for_input(double) override { ++sleeps; }
+    void screen_changed() override {}
+    double frame_period() override { return 0; }
+    void speaker_tone(int, double, double) override {}
+    void speaker_silence(double) override {}
+    LockState locks() override { return {}; }
+    void set_locks(LockState) override {}
+    void console_output(std::string_view) override {}
+    void trace(std::string_view) override {}
+    void text_printed(int, int, std::string_view utf8) override { printed += std::string(utf8); }
+    int ticks = 0;
+    int sleeps = 0;
+    std::string printed;
+};
+
+TEST(SessionRecorderPassesOn, TheWaitForAKeyAsAWaitAndTheTextPrinted) {
+    SleepingHost inner;
+    std::ostringstream out;
+    SessionRecorder recorder(inner, out, "in memory");
+    recorder.wait_for_input(0.75);
+    recorder.text_printed(3, 5, "Anfänger");
+    EXPECT_EQ(inner.sleeps, 1);
+    EXPECT_EQ(inner.ticks, 0);
+    EXPECT_EQ(inner.printed, "Anfänger");
+    const std::vector<std::string> lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "wait 0.75") << "a replay meets the game's wait there";
+}
+
 }  // namespace
 }  // namespace kav

@@ -7,35 +7,20 @@
 namespace kav {
 namespace {
 
-// The page must report a key at the same position with the same scan code as the window: the
-// browser's key codes against SDL's scan codes, for every key of the window's table.
+// The page must report a key at the same position with the same scan code as the window. Both
+// tables are walked against the PC's keys elsewhere; these are the keys whose names differ most
+// between the browser and SDL, or that share a scan code with another key.
 TEST(WebKeys, PageKeysMatchTheWindowsKeysByPosition) {
     struct Pair {
         const char* code;
         SDL_Scancode sdl;
     };
     const Pair pairs[] = {
-        {"Escape", SDL_SCANCODE_ESCAPE}, {"Digit1", SDL_SCANCODE_1}, {"Digit0", SDL_SCANCODE_0},
-        {"Minus", SDL_SCANCODE_MINUS}, {"Equal", SDL_SCANCODE_EQUALS}, {"Backspace", SDL_SCANCODE_BACKSPACE},
-        {"Tab", SDL_SCANCODE_TAB}, {"KeyQ", SDL_SCANCODE_Q}, {"KeyE", SDL_SCANCODE_E}, {"KeyP", SDL_SCANCODE_P},
-        {"BracketLeft", SDL_SCANCODE_LEFTBRACKET}, {"BracketRight", SDL_SCANCODE_RIGHTBRACKET},
-        {"Enter", SDL_SCANCODE_RETURN}, {"ControlLeft", SDL_SCANCODE_LCTRL}, {"ControlRight", SDL_SCANCODE_RCTRL},
-        {"KeyA", SDL_SCANCODE_A}, {"KeyS", SDL_SCANCODE_S}, {"KeyJ", SDL_SCANCODE_J}, {"KeyL", SDL_SCANCODE_L},
-        {"Semicolon", SDL_SCANCODE_SEMICOLON}, {"Quote", SDL_SCANCODE_APOSTROPHE}, {"Backquote", SDL_SCANCODE_GRAVE},
-        {"ShiftLeft", SDL_SCANCODE_LSHIFT}, {"Backslash", SDL_SCANCODE_BACKSLASH}, {"IntlHash", SDL_SCANCODE_NONUSHASH},
-        {"KeyZ", SDL_SCANCODE_Z}, {"KeyN", SDL_SCANCODE_N}, {"Slash", SDL_SCANCODE_SLASH},
-        {"ShiftRight", SDL_SCANCODE_RSHIFT}, {"NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY},
-        {"AltLeft", SDL_SCANCODE_LALT}, {"AltRight", SDL_SCANCODE_RALT}, {"Space", SDL_SCANCODE_SPACE},
-        {"CapsLock", SDL_SCANCODE_CAPSLOCK}, {"F1", SDL_SCANCODE_F1}, {"F10", SDL_SCANCODE_F10},
-        {"NumLock", SDL_SCANCODE_NUMLOCKCLEAR}, {"ScrollLock", SDL_SCANCODE_SCROLLLOCK},
-        {"Numpad7", SDL_SCANCODE_KP_7}, {"Numpad5", SDL_SCANCODE_KP_5}, {"Numpad0", SDL_SCANCODE_KP_0},
-        {"NumpadSubtract", SDL_SCANCODE_KP_MINUS}, {"NumpadAdd", SDL_SCANCODE_KP_PLUS},
-        {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD}, {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH},
-        {"F11", SDL_SCANCODE_F11}, {"F12", SDL_SCANCODE_F12}, {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
-        {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE}, {"Home", SDL_SCANCODE_HOME}, {"ArrowUp", SDL_SCANCODE_UP},
-        {"PageUp", SDL_SCANCODE_PAGEUP}, {"ArrowLeft", SDL_SCANCODE_LEFT}, {"ArrowRight", SDL_SCANCODE_RIGHT},
-        {"End", SDL_SCANCODE_END}, {"ArrowDown", SDL_SCANCODE_DOWN}, {"PageDown", SDL_SCANCODE_PAGEDOWN},
-        {"Insert", SDL_SCANCODE_INSERT}, {"Delete", SDL_SCANCODE_DELETE},
+        {"Quote", SDL_SCANCODE_APOSTROPHE}, {"Backquote", SDL_SCANCODE_GRAVE}, {"IntlHash", SDL_SCANCODE_NONUSHASH},
+        {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH}, {"ControlRight", SDL_SCANCODE_RCTRL},
+        {"AltRight", SDL_SCANCODE_RALT}, {"NumLock", SDL_SCANCODE_NUMLOCKCLEAR}, {"Numpad7", SDL_SCANCODE_KP_7},
+        {"Home", SDL_SCANCODE_HOME}, {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD}, {"Delete", SDL_SCANCODE_DELETE},
+        {"NumpadEnter", SDL_SCANCODE_KP_ENTER}, {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE}, {"Slash", SDL_SCANCODE_SLASH},
     };
     for (const Pair& p : pairs) {
         const std::optional<PcKey> window = pc_key_of(p.sdl);

@@ -80,7 +80,7 @@ TEST_P(MatchResult, ShowsTheOutcomeOfTheScores) {
     h.game.state.user_wins = static_cast<std::int16_t>(c.user_wins);
     h.game.state.computer_wins = static_cast<std::int16_t>(c.computer_wins);
     h.game.state.level = static_cast<std::int16_t>(c.level);
-    h.game.state.sound_on = 1;
+    h.game.state.sound_on = switched::on;
     const Area before = board_area(h);
 
     EXPECT_EQ(h.run([&] { h.game.show_match_result(); }), std::nullopt);
@@ -144,8 +144,8 @@ TEST(MatchResult, SentenceFollowsTheAnimation) {
     GameHarness h(long_wait, std::vector<float>(celebration_randoms, 0.0F));
     set_up_game_screen(h);
     h.game.state.user_wins = 2;
-    h.game.state.level = 2;
-    h.game.state.sound_on = 1;
+    h.game.state.level = level::expert;
+    h.game.state.sound_on = switched::on;
     h.run([&] { h.game.show_match_result(); });
     // The celebration's last fill is a display frame before the first typed character, which
     // waits a clock tick; the melody comes last.
@@ -158,7 +158,7 @@ TEST(MatchResult, LostMatchFlickersSixTimesEndingOnTheDarkRed) {
     GameHarness h(long_wait);
     set_up_game_screen(h);
     h.game.state.computer_wins = 1;
-    h.game.state.sound_on = 1;
+    h.game.state.sound_on = switched::on;
     const std::size_t earlier = traced_events(h.trace(), "palette").size();
     h.run([&] { h.game.show_match_result(); });
 
@@ -181,7 +181,7 @@ TEST(MatchResult, LostMatchFlickersSixTimesEndingOnTheDarkRed) {
 TEST(CloseBoard, RingsFillTheBoardWithFallingTones) {
     GameHarness h(long_wait);
     set_up_game_screen(h);
-    h.game.state.sound_on = 1;
+    h.game.state.sound_on = switched::on;
     h.run([&] { h.game.close_board(12, 4); });
 
     std::vector<int> falling;
@@ -203,7 +203,7 @@ TEST(CloseBoard, WithoutSoundOneRingPerFrame) {
     // Stopped after 40 frames: rings 0 to 39 stand, ring 40 not yet drawn.
     GameHarness h("wait " + std::to_string(39.5 * headless_frame()) + "\n");
     set_up_game_screen(h);
-    h.game.state.sound_on = 0;
+    h.game.state.sound_on = switched::off;
     EXPECT_EQ(h.run([&] { h.game.close_board(3, 1); }), 0);
     EXPECT_TRUE(traced_events(h.trace(), "tone").empty());
     for (int k = 0; k <= 38; ++k) EXPECT_EQ(h.pixel(52 + k, 200), 1) << "ring " << k;
@@ -217,8 +217,8 @@ TEST(MatchResult, WithoutSoundOnlyTheSilencingTone) {
         set_up_game_screen(h);
         h.game.state.user_wins = static_cast<std::int16_t>(user);
         h.game.state.computer_wins = static_cast<std::int16_t>(computer);
-        h.game.state.level = 1;
-        h.game.state.sound_on = 0;
+        h.game.state.level = level::beginner;
+        h.game.state.sound_on = switched::off;
         h.run([&] { h.game.show_match_result(); });
         EXPECT_TRUE(traced_events(h.trace(), "tone").empty());
         EXPECT_TRUE(traced_events(h.trace(), "melody").empty());

@@ -273,9 +273,9 @@ TEST(Pages, SoundSwitchDoesNotLeaveAPage) {
         const std::string to_button = button == 2 ? "press right\nwait 0.2\n" : "";
         GameHarness h("wait 0.1\n" + to_button + "press enter\nwait 0.5\npress alt+s\nwait 0.5\n");
         h.pc.hot_key(key_flag::alt, 0x1F, [&] { h.game.toggle_sound(); });
-        h.game.state.sound_on = 1;
+        h.game.state.sound_on = switched::on;
         run_menu(h);
-        EXPECT_EQ(h.game.state.sound_on, 0) << "page " << button;
+        EXPECT_EQ(h.game.state.sound_on, switched::off) << "page " << button;
         EXPECT_EQ(h.pixel(300, 65), 7) << "page " << button << " is still shown";
     }
 }

@@ -12,6 +12,9 @@ const {readPng} = require('./png');
 const {servePage} = require('./page_server');
 const {launchChromium, openPage} = require('./browser');
 const {phoneChecks, offlineCheck} = require('./phone_test');
+const {layoutChecks, tabletCheck, focusCheck} = require('./access_test');
+const {pageRecordingCheck, windowRecordingCheck} = require('./session_test');
+const {updateChecks, failedStartChecks} = require('./update_test');
 
 const [pageDir, buildDir, workDir] = process.argv.slice(2);
 const binary = path.join(buildDir, 'kavorimentas');
@@ -187,8 +190,8 @@ async function shortcutChecks(page) {
   const prevented = await page.evaluate(() => {
     const keys = [
       ['F5', {}], ['F12', {}], ['KeyR', {ctrlKey: true}], ['Equal', {ctrlKey: true}], ['KeyF', {metaKey: true}],
-      ['ArrowLeft', {altKey: true}], ['KeyE', {altKey: true}], ['KeyS', {altKey: true}], ['ArrowLeft', {}],
-      ['Tab', {}], ['KeyA', {}], ['Digit5', {}], ['Numpad5', {}],
+      ['ArrowLeft', {altKey: true}], ['Tab', {}], ['KeyE', {altKey: true}], ['KeyS', {altKey: true}], ['ArrowLeft', {}],
+      ['KeyA', {}], ['Digit5', {}], ['Numpad5', {}],
     ];
     return keys.map(([code, extra]) => {
       const event = new KeyboardEvent('keydown', {code, key: code, cancelable: true, bubbles: true, repeat: true, ...extra});
@@ -196,9 +199,9 @@ async function shortcutChecks(page) {
       return `${Object.keys(extra).join('+')}${extra.ctrlKey || extra.metaKey || extra.altKey ? '+' : ''}${code}:${event.defaultPrevented}`;
     });
   });
-  const passed = prevented.slice(0, 6).every((entry) => entry.endsWith(':false'));
-  const kept = prevented.slice(6).every((entry) => entry.endsWith(':true'));
-  check('browser shortcuts (F5, F12, Ctrl, Command, Alt+Left) pass through, the game\'s keys do not',
+  const passed = prevented.slice(0, 7).every((entry) => entry.endsWith(':false'));
+  const kept = prevented.slice(7).every((entry) => entry.endsWith(':true'));
+  check('browser shortcuts (F5, F12, Ctrl, Command, Alt+Left) and Tab pass through, the game\'s keys do not',
         passed && kept, prevented.join(' '));
   check('held keys do not start a run', (await page.evaluate(() => window.kavorimentas.waiting)) === true);
 }
@@ -325,8 +328,9 @@ async function main() {
           keys.some((k) => k.code === 'KeyE' && k.alt) && keys.some((k) => k.code === 'KeyS' && k.alt));
 
     const box = await page.locator('#view').boundingBox();
-    check('the screen fills the 4:3 area at a whole multiple of 640x480 (1280x960 in 1400x1000)',
-          box.x === 60 && box.y === 20 && box.width === 1280 && box.height === 960, JSON.stringify(box));
+    // The page's own buttons take a column of 60 CSS pixels at the right.
+    check('the screen fills the 4:3 area at a whole multiple of 640x480 (1280x960 in 1340x1000)',
+          box.x === 30 && box.y === 20 && box.width === 1280 && box.height === 960, JSON.stringify(box));
     // Sharp as in the window: the text screen's 640x400 pixels each repeated 2 x 3 times
     // (1280x1200, at least the 1280x960 area) before the browser scales the picture down.
     const enlarged = await page.evaluate(() => {
@@ -382,8 +386,8 @@ async function main() {
     await page.setViewportSize({width: 1000, height: 600});
     await page.waitForTimeout(500);
     const resized = await page.locator('#view').boundingBox();
-    check('a resized page keeps the screen in its 4:3 area, also after the end (800x600 in 1000x600)',
-          resized.x === 100 && resized.y === 0 && resized.width === 800 && resized.height === 600, JSON.stringify(resized));
+    check('a resized page keeps the screen in its 4:3 area, also after the end (800x600 in 940x600)',
+          resized.x === 70 && resized.y === 0 && resized.width === 800 && resized.height === 600, JSON.stringify(resized));
 
     await heldKeyCheck(session);
     await numLockCheck(session);
@@ -394,7 +398,7 @@ async function main() {
     check('no error on the page', problems.length === 0, problems.join('; '));
 
     // On a screen of two device pixels to the CSS pixel the area is measured in device pixels:
-    // 1400x1000 of them hold 1280x960, 640x480 CSS pixels.
+    // 1280x1000 of them (the stage beside the buttons) hold 1280x960, 640x480 CSS pixels.
     const sharpContext = await browser.newContext({viewport: {width: 700, height: 500}, deviceScaleFactor: 2});
     const sharp = await sharpContext.newPage();
     await sharp.goto(`${origin}/`);
@@ -403,7 +407,7 @@ async function main() {
     await sharp.waitForFunction(() => window.kavorimentas.frames > 0, null, {timeout: 30000});
     const dense = await sharp.locator('#view').boundingBox();
     check('on a dense screen the area is a whole multiple of 640x480 device pixels',
-          dense.x === 30 && dense.y === 10 && dense.width === 640 && dense.height === 480, JSON.stringify(dense));
+          dense.x === 0 && dense.y === 10 && dense.width === 640 && dense.height === 480, JSON.stringify(dense));
     await sharpContext.close();
 
     const asFile = await browser.newPage();
@@ -415,6 +419,13 @@ async function main() {
     fs.copyFileSync(path.join(matchRun.dir, 'result.png'), path.join(walkRun.dir, 'result.png'));
     await phoneChecks(helpers);
     await offlineCheck({...helpers, servePage, siteDir: pageDir});
+    await layoutChecks(helpers);
+    await tabletCheck(helpers);
+    await focusCheck(helpers);
+    await pageRecordingCheck({...helpers, binary, workDir});
+    await windowRecordingCheck({...helpers, binary, workDir});
+    await updateChecks({...helpers, pageDir: path.join(path.dirname(pageDir), 'page'), siteDir: pageDir, workDir});
+    await failedStartChecks(helpers);
   } finally {
     await browser.close();
     server.close();

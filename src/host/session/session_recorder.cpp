@@ -153,6 +153,14 @@ void SessionRecorder::wait_until(double deadline) {
     inner_.wait_until(deadline);
 }
 
+// Written as the wait it is for the game: a replay meets it there. The host inside may sleep
+// past the deadline until a key comes, as it does without a recording; the clock reading
+// after it says how long it slept.
+void SessionRecorder::wait_for_input(double deadline) {
+    note(number_entry(Kind::wait, deadline));
+    inner_.wait_for_input(deadline);
+}
+
 void SessionRecorder::screen_changed() { inner_.screen_changed(); }
 
 double SessionRecorder::frame_period() {
@@ -178,6 +186,11 @@ void SessionRecorder::console_output(std::string_view utf8) { inner_.console_out
 void SessionRecorder::trace(std::string_view event) {
     note(text_entry(Kind::trace, event));
     inner_.trace(event);
+}
+
+// What the screen shows as text reaches a host that reads it out; nothing of the run's path.
+void SessionRecorder::text_printed(int row, int column, std::string_view utf8) {
+    inner_.text_printed(row, column, utf8);
 }
 
 int SessionRecorder::finish(int status) {

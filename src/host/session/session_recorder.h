@@ -25,6 +25,7 @@ public:
     double start_time_of_day() override;
     void poll() override;
     void wait_until(double deadline) override;
+    void wait_for_input(double deadline) override;
     void screen_changed() override;
     double frame_period() override;
     void speaker_tone(int hz, double start, double end) override;
@@ -33,6 +34,7 @@ public:
     void set_locks(LockState locks) override;
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
+    void text_printed(int row, int column, std::string_view utf8) override;
 
     // The player took a screen shot, saved as `file`; called by the inner host inside poll()
     // or wait_until(), where keys are delivered.

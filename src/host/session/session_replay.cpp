@@ -280,6 +280,10 @@ LockState SessionReplay::locks() {
 void SessionReplay::set_locks(LockState locks) { outputs_.set_locks(locks); }
 void SessionReplay::console_output(std::string_view utf8) { outputs_.console_output(utf8); }
 
+void SessionReplay::text_printed(int row, int column, std::string_view utf8) {
+    outputs_.text_printed(row, column, utf8);
+}
+
 // The event goes into the trace before it is checked, so that the trace shows where they parted.
 void SessionReplay::trace(std::string_view event) {
     outputs_.trace(event);

@@ -44,6 +44,7 @@ public:
     void set_locks(LockState locks) override;
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
+    void text_printed(int row, int column, std::string_view utf8) override;
 
     // Called once with the game's exit status, after the game is gone, and `failure_reported`
     // when its end has been reported already: checks that the recording ended so too. Gives the

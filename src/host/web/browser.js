@@ -59,6 +59,7 @@ var LibraryKavorimentas = {
     // What was last read out of each row, and when: {text, at}.
     spokenRows: {},
     coarse: null,  // the media query of a touch screen
+    promptRead: '',  // the prompt last read out
     liveTimer: 0,
 
     // The run's clock now, in milliseconds, never less than it last read.
@@ -136,8 +137,18 @@ var LibraryKavorimentas = {
       return event.altKey && (event.code === 'ArrowLeft' || event.code === 'ArrowRight');
     },
 
+    // Keys that work the page's own controls: Tab and Shift+Tab move the focus between them,
+    // Enter and the space bar press the one that has it, and an open dialog has every key.
+    pageKey: function(event) {
+      if (document.querySelector('dialog[open]')) return true;
+      if (event.code === 'Tab' && !event.altKey) return true;
+      var focused = document.activeElement;
+      var control = !!focused && focused !== document.body && !!focused.matches && focused.matches('button, a, input');
+      return control && (event.code === 'Enter' || event.code === 'NumpadEnter' || event.code === 'Space');
+    },
+
     onKey: function(event) {
-      if (Kav.browserKey(event)) return;
+      if (Kav.browserKey(event) || Kav.pageKey(event)) return;
       // Every other key belongs to the game, so that Alt, Tab, the arrows or a letter never open
       // a menu, move the focus, scroll or find.
       event.preventDefault();
@@ -152,7 +163,9 @@ var LibraryKavorimentas = {
       if (Kav.starting) {
         // Only a fresh press starts a run: a key still held from the run before (Alt+E, the N
         // of the play-again question) repeats, and must not start the next.
-        if (!event.repeat) Kav.starting(bits);
+        // Nor does a modifier alone, which may be the start of Shift+Tab.
+        var modifier = /^(Shift|Control|Alt|Meta|OS)(Left|Right)$/.test(event.code) || event.key === 'AltGraph';
+        if (!event.repeat && !modifier) Kav.starting(bits);
         return;
       }
       var lock = event.code === 'CapsLock' || event.code === 'NumLock' || event.code === 'ScrollLock';
@@ -165,8 +178,17 @@ var LibraryKavorimentas = {
     // the program at the screen pixel under it.
     onPointer: function(event) {
       KavAudio.wake();
-      // The notice's link and the full-screen button do their own work.
-      if (event.target.closest && event.target.closest('a, #fullscreen')) return;
+      // A touch after a keyboard was used (a tablet with a keyboard) brings the keys back.
+      if (event.pointerType === 'touch' && Kav.keyboardUsed) {
+        Kav.keyboardUsed = false;
+        Kav.showKeys();
+      }
+      // The notice's link, the page's own buttons and its dialog do their own work.
+      if (event.target.closest && event.target.closest('a, .tool, dialog')) return;
+      // A press elsewhere gives the keys back to the game: Enter then is the game's again, not
+      // that of the button last used.
+      var focused = document.activeElement;
+      if (focused && focused !== document.body && focused.blur) focused.blur();
       if (Kav.starting) {
         event.stopPropagation();
         event.preventDefault();
@@ -199,7 +221,7 @@ var LibraryKavorimentas = {
     },
 
     setUpKeys: function() {
-      Array.prototype.forEach.call(Kav.keys.querySelectorAll('button'), function(button) {
+      Array.prototype.forEach.call(Kav.keys.querySelectorAll('button.key'), function(button) {
         var pressedAt = -1e9;
         // At the touch, not at its end; a click without a pointer (a screen reader, the keyboard)
         // presses it too.
@@ -223,8 +245,8 @@ var LibraryKavorimentas = {
     // The on-screen keys show on a touch screen until a keyboard is used.
     showKeys: function() {
       var wanted = !!(Kav.coarse && Kav.coarse.matches) && !Kav.keyboardUsed;
-      if (Kav.keys.hidden !== wanted) return;
-      Kav.keys.hidden = !wanted;
+      if (Kav.keys.classList.contains('keys') === wanted) return;
+      Kav.keys.classList.toggle('keys', wanted);
       Kav.onResize();
     },
 
@@ -281,10 +303,13 @@ var LibraryKavorimentas = {
       Kav.page.frames += 1;
     },
 
+    // The prompt is read out once, however often it is shown again (each change of the page's
+    // size while it waits shows it anew).
     showPrompt: function(text) {
       Kav.prompt.textContent = text;
       Kav.prompt.style.display = text ? 'flex' : 'none';
-      if (text) Kav.announce(text);
+      if (text && text !== Kav.promptRead) Kav.announce(text);
+      Kav.promptRead = text || Kav.promptRead;
     },
 
     // What the game writes on its screen, read out by a screen reader: the rows a run of text
@@ -346,7 +371,7 @@ var LibraryKavorimentas = {
     Kav.stage = document.getElementById('stage');
     Kav.prompt = document.getElementById('prompt');
     Kav.hint = document.getElementById('hint');
-    Kav.keys = document.getElementById('keys');
+    Kav.keys = document.getElementById('controls');
     Kav.live = document.getElementById('live');
     var link = document.getElementById('address');
     link.href = link.textContent = UTF8ToString(address);

@@ -53,7 +53,9 @@ void WebHost::wait_until(double deadline) { sleep(deadline); }
 
 // Each wake of the page costs the browser far more than the program's pass over its loop: a
 // loop that waits only for a key sleeps until the key comes, the ticks passing unseen.
-void WebHost::wait_for_input(double) { sleep(std::numeric_limits<double>::infinity()); }
+void WebHost::wait_for_input(double deadline) {
+    sleep(recorded_ ? deadline + longest_sleep : std::numeric_limits<double>::infinity());
+}
 
 void WebHost::sleep(double deadline) {
     if (dirty_) present();

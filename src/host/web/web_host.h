@@ -41,6 +41,10 @@ public:
     void trace(std::string_view event) override;
     void text_printed(int row, int column, std::string_view utf8) override;
 
+    // A recorded run: a wait for a key wakes once a second, as the window's does, so that the
+    // recording's clock never runs further past a wait than a replay accepts.
+    void set_recorded() { recorded_ = true; }
+
     // Shows the screen as it is now: the end of a run leaves its last screen on the canvas.
     void present();
     // The size of the screen last shown, 0 x 0 before the first.
@@ -56,6 +60,7 @@ private:
     HostInput* input_ = nullptr;
     const Display* display_ = nullptr;
     bool trace_ = false;
+    bool recorded_ = false;
     double start_of_day_ = 0;
     bool dirty_ = true;
     int shown_width_ = 0;

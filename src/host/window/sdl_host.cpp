@@ -10,9 +10,9 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
+#include "host/window/event_wait.h"
 #include "host/window/exit_signals.h"
 #include "host/window/last_resort.h"
 #include "host/window/sdl_audio.h"
@@ -75,6 +75,7 @@ struct SdlHost::Impl {
     HostInput* input = nullptr;
     const Display* display = nullptr;
     SdlScreen screen;
+    EventWait event_wait;
     std::optional<SdlAudio> audio;
     std::unique_ptr<X11Locks> x11;
     // A connection of its own for giving the keyboard back from a signal handler.
@@ -326,19 +327,12 @@ void SdlHost::wait_until(double deadline) {
     if (impl_->audio) impl_->audio->rest_when_quiet(impl_->now());
     const double left = deadline - impl_->now();
     if (!(left > 0)) return;
-    // Sleep in the event queue until something happens or the deadline comes; a wait without
-    // a deadline wakes once a second all the same. SDL counts whole milliseconds: the part of a
-    // millisecond left is slept apart, so that the game wakes at its moment, as headless, and not
-    // up to two milliseconds after it.
-    const int ms = std::isfinite(left) ? static_cast<int>(std::floor(std::min(left, 1.0) * 1000.0)) : 1000;
+    // Sleep until something happens or the deadline comes; a wait without a deadline wakes once
+    // a second all the same.
     SDL_Event event;
-    const bool woken = ms > 0 ? SDL_WaitEventTimeout(&event, ms) != 0 : SDL_PollEvent(&event) != 0;
-    if (woken) {
+    if (impl_->event_wait.wait(left, event)) {
         impl_->handle(event);
         impl_->drain_events();
-    } else if (std::isfinite(deadline)) {
-        const double rest = deadline - impl_->now();
-        if (rest > 0 && rest < 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
     }
     impl_->notice_ways_out();
     if (impl_->dirty) impl_->present();
