@@ -18,7 +18,8 @@ constexpr To bit_cast(const From& from) noexcept {
 }  // namespace std
 #endif
 
-#if !defined(__cpp_lib_to_chars)
+#if !defined(__cpp_lib_to_chars) && \
+    (!defined(KAVORIMENTAS_LIBRARY_HAS_DOUBLE_TO_CHARS) || !defined(KAVORIMENTAS_LIBRARY_HAS_DOUBLE_FROM_CHARS))
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ constexpr To bit_cast(const From& from) noexcept {
 
 namespace std {
 
+#if !defined(KAVORIMENTAS_LIBRARY_HAS_DOUBLE_TO_CHARS)
 // A double as text: the fewest significant digits that read back as the same double.
 inline to_chars_result to_chars(char* first, char* last, double value) {
     char text[32];
@@ -40,7 +42,9 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
     std::memcpy(first, text, static_cast<std::size_t>(length));
     return {first + length, errc{}};
 }
+#endif
 
+#if !defined(KAVORIMENTAS_LIBRARY_HAS_DOUBLE_FROM_CHARS)
 // A double read from text as from_chars reads one: no blanks, no plus sign, no hexadecimal.
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
     const std::string text(first, last);
@@ -54,6 +58,7 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     value = read;
     return {first + (end - text.c_str()), errc{}};
 }
+#endif
 
 // The same in one format; the fixed format reads digits, a sign and a point only (no exponent).
 inline from_chars_result from_chars(const char* first, const char* last, double& value, chars_format format) {

@@ -6,9 +6,8 @@
 # Usage: tools/build-package.sh   (then: sudo apt-get install ./build-package/kavorimentas_*.deb)
 # KAVORIMENTAS_JOBS sets the number of parallel compiles (default: the number of processors).
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "build-package.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 bash tools/install-deps.sh --package
 
 version=$(dpkg-parsechangelog -S Version)

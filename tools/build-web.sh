@@ -8,9 +8,8 @@
 #                                 with the right types and the compressed files
 # Needs Debian's emscripten and console fonts: bash tools/install-deps.sh --web
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "build-web.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 serve=no
 for argument in "$@"; do
   case "$argument" in
@@ -28,7 +27,7 @@ fi
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 # emcmake names its configure command on stderr: shown only when the configure fails.
-if ! configure=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKAVORIMENTAS_TESTS=OFF 2>&1); then
+if ! configure=$(emcmake cmake --preset web 2>&1); then
   echo "$configure" >&2
   echo "build-web: the configure failed (above)" >&2
   exit 1

@@ -6,21 +6,19 @@
 #   build-windows/kavorimentas-VERSION-setup.exe    the installer (NSIS), for the current user
 # Usage: [KAVORIMENTAS_BENCH=ON] tools/build-windows.sh [--no-install]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != "--no-install" ]; then
   bash tools/install-deps.sh --windows
 fi
 jobs=${JOBS:-$(nproc)}
 build=build-windows
-version=$(sed -n 's/^project(kavorimentas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$project_version
 triple=x86_64-w64-mingw32
 mkdir -p "$build"
 
 deps=$(JOBS=$jobs bash tools/windows-deps.sh)
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DKAVORIMENTAS_WINDOWS_DEPS="$deps" \
-  -DKAVORIMENTAS_TESTS=OFF -DKAVORIMENTAS_BENCH="${KAVORIMENTAS_BENCH:-OFF}" \
-  -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" > "$build/configure.log" \
+cmake --preset windows -DKAVORIMENTAS_WINDOWS_DEPS="$deps" -DKAVORIMENTAS_BENCH="${KAVORIMENTAS_BENCH:-OFF}" > "$build/configure.log" \
   || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target kavorimentas pictures
 # KAVORIMENTAS_BENCH=ON: also the benchmark that runs under Wine (bench/frame_waits.sh).

@@ -5,8 +5,8 @@
 # host, and no two folders include each other round a circle. Prints each folder's includes of
 # other folders; exits 1 on the first rule broken.
 set -euo pipefail
-trap 'echo "check-includes.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 
 # Each edge "FROM TO": a file of folder FROM includes a header of folder TO (the folders of
 # src/, and those of src/host/ each a folder of its own; src/host's own files are "host").

@@ -5,9 +5,8 @@
 # folder of its own, far from the build.
 # Usage: tools/check-package.sh   (about half a minute on 2 cores, most of it the build)
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "check-package.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 bash tools/build-package.sh
 version=$(dpkg-parsechangelog -S Version)
 deb=$(ls build-package/kavorimentas_"$version"_*.deb)
@@ -16,7 +15,7 @@ changes=${deb%.deb}.changes
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 echo "== lintian"
-lintian --fail-on error "$changes"
+lintian --fail-on error,warning "$changes"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -35,8 +34,17 @@ for pixels in 16 32 48 64 128 256; do
   [ "$(file -b "$icon" | cut -d, -f2)" = " $pixels x $pixels" ] || fail "not a ${pixels}x$pixels icon: $icon"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libsdl2-2.0-0 libpng16-16 console-data; do
+for package in libsdl2-2.0-0 libpng16-16; do
   [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
+done
+# The fonts are the package's own copies, so that installing it asks nothing (console-data asks
+# about the console keymap): see debian/README.source.
+[[ "$depends" != *console-data* ]] || fail "Depends names console-data: $depends"
+[[ "$(dpkg-deb -f "$deb" Built-Using)" == "console-data (= "* ]] || fail "Built-Using does not name console-data"
+fonts=$root/usr/share/games/kavorimentas/fonts
+for font in default8x16 cp850-8x14 cp865-8x14; do
+  # The same glyphs; dh_strip_nondeterminism sets the gzip header's time.
+  cmp <(zcat "$fonts/$font.psf.gz") <(zcat "/usr/share/consolefonts/$font.psf.gz") || fail "the package's $font is not console-data's"
 done
 
 echo "== desktop-file-validate"
@@ -58,11 +66,13 @@ warnings=$(groff -ww -z -man "$scratch/kavorimentas.6" 2>&1; LC_ALL=C.UTF-8 MANW
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 
 echo "== the unpacked game, started headless from another folder"
-# Empty data folders in the environment: the game finds its pictures from where it is.
+# Empty data folders in the environment: the game finds its pictures from where it is; the
+# package's own fonts, read from their installed folder once installed, are given here.
 mkdir -p "$scratch/elsewhere" "$scratch/empty"
 play() {
   (cd "$scratch/elsewhere" && printf 'wait 1\nshot title\n' |
-     XDG_DATA_HOME="$scratch/empty" XDG_DATA_DIRS="$scratch/empty" "$root/usr/games/kavorimentas" --headless --script -)
+     XDG_DATA_HOME="$scratch/empty" XDG_DATA_DIRS="$scratch/empty" KAVORIMENTAS_FONT_DIR="$fonts" \
+       "$root/usr/games/kavorimentas" --headless --script -)
 }
 play > /dev/null || fail "the unpacked game did not run"
 cmp "$scratch/elsewhere/title.png" docs/screenshots/title.png || fail "the unpacked game's title differs from docs/screenshots/title.png"

@@ -6,14 +6,14 @@
 # Usage: tools/compare-headless.sh OLD_PROGRAM NEW_PROGRAM
 # Each program must find its pictures (beside it, or in its data folder).
 set -euo pipefail
-trap 'echo "compare-headless.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 if [ $# -ne 2 ]; then
   echo "usage: tools/compare-headless.sh OLD_PROGRAM NEW_PROGRAM" >&2
   exit 2
 fi
 old=$(realpath "$1")
 new=$(realpath "$2")
+cd "$project_root"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

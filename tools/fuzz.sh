@@ -8,9 +8,8 @@
 # WORKERS runs each target in that many processes at once (libFuzzer's fork mode; default 1);
 # JOBS is the build's parallel jobs. Without clang or libFuzzer it says so and does nothing.
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "fuzz.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 seconds=${1:-300}
 shift || true
 targets=("$@")
@@ -23,8 +22,7 @@ if ! command -v clang++ >/dev/null ||
 fi
 
 build=build-fuzz
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKAVORIMENTAS_FUZZ=ON -DKAVORIMENTAS_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets >/dev/null
 
 # Each target takes WORKERS cores: half the machine in all (one target at least), so that the
@@ -40,7 +38,7 @@ run_target() {
   mkdir -p "$corpus"
   [ ! -d "$build/seeds/$target" ] || seeds+=("$build/seeds/$target")
   [ "$workers" -le 1 ] || fork=(-fork="$workers")
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  env "${sanitizer_environment[@]}" \
     "$build/${target}_fuzz" "${fork[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/${target}-" "$corpus" "${seeds[@]}" \
     >"$build/logs/$target.log" 2>&1

@@ -2,9 +2,8 @@
 # Makes the README's screenshots with the headless host: the title screen and a game in play.
 # Usage: tools/make-screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "make-screenshots.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 build=${1:-build}
 out=docs/screenshots
 mkdir -p "$out"

@@ -4,15 +4,14 @@
 # playwright-core from npm (tests/web/). Prints "web: N passed, N failed"; fails if any failed.
 #   tools/test-web.sh [--no-install]
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "test-web.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 if [ "${1:-}" != "--no-install" ]; then
   bash tools/install-deps.sh --web
 fi
 jobs=${JOBS:-$(nproc)}
 
-cmake -S . -B build -DKAVORIMENTAS_TESTS=ON >/dev/null
+cmake --preset plain >/dev/null
 cmake --build build -j "$jobs" --target kavorimentas final_shot pictures
 JOBS=$jobs bash tools/build-web.sh
 

@@ -15,6 +15,7 @@
 # Prints "windows: N passed, N failed"; fails if any failed.
 #   tools/test-windows.sh [--no-install]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 cd "$(dirname "$0")/.."
 root=$PWD
 if [ "${1:-}" != "--no-install" ]; then
@@ -28,10 +29,10 @@ exec </dev/null
 jobs=${JOBS:-$(nproc)}
 # Nothing but the window case shows anything, and that on an X server of its own.
 unset DISPLAY WAYLAND_DISPLAY
-version=$(sed -n 's/^project(kavorimentas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$project_version
 
 JOBS=$jobs bash tools/build-windows.sh --no-install
-cmake -S . -B build >/dev/null
+cmake --preset plain >/dev/null
 cmake --build build -j "$jobs" --target kavorimentas pictures
 linux=$root/build/kavorimentas
 
@@ -145,10 +146,7 @@ check "hostile shot names in a recording keep to the shots folder by Windows' ru
 window_case() {
   local display window status=0 keys
   # A free display number, as the server itself finds one.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  display=:$(head -1 "$work/display")
+  start_xvfb 1280x1024x24 "$work/xvfb.log" 2> /dev/null || { echo "no X server: $(tail -n 2 "$work/xvfb.log")"; return; }
   (cd "$work" && DISPLAY=$display wine "$game" --record window.rec > window.out 2>&1; echo $? > window.status) &
   window=
   for _ in $(seq 150); do

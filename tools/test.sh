@@ -2,13 +2,12 @@
 # Installs what the game and its tests need, builds everything and runs every test:
 # once in a plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
-# On a failure, say which step it was.
-trap 'echo "test.sh: failed (status $?): $BASH_COMMAND" >&2' ERR
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
+cd "$project_root"
 bash tools/install-deps.sh --test
 jobs=$(nproc)
 
-cmake -S . -B build -DKAVORIMENTAS_TESTS=ON
+cmake --preset plain
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
@@ -19,11 +18,9 @@ bash tools/test-web.sh --no-install
 # and libpng are built into the cache.
 bash tools/test-windows.sh --no-install
 
-cmake -S . -B build-sanitize -DKAVORIMENTAS_TESTS=ON -DKAVORIMENTAS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake --preset sanitize
 cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+env "${sanitizer_environment[@]}" ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 # Random runs of the sanitizer build (about 30 s on two cores), then each fuzz target for 30 s.
 bash tools/soak.sh build-sanitize 100 1000

@@ -9,6 +9,7 @@
 # (${XDG_CACHE_HOME:-~/.cache}/kavorimentas/windows-deps/<versions>). zlib is Debian's own
 # MinGW build (libz-mingw-w64-dev). Needs: bash tools/install-deps.sh --windows
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 triple=x86_64-w64-mingw32
 

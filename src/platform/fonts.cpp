@@ -13,7 +13,7 @@ namespace kav {
 
 namespace {
 
-constexpr const char* default_font_dir = "/usr/share/consolefonts";
+constexpr const char* default_font_dir = console_font::default_folder;
 constexpr const char* large_font_file = console_font::large;
 constexpr const char* cp850_font_file = console_font::cp850;
 constexpr const char* cp865_font_file = console_font::cp865;

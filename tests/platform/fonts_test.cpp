@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,8 @@ TEST(PsfReader, RefusesMalformedFontsWithoutReadingPastTheEnd) {
     const Bytes good1 = psf1(256, 14, index_rows, small_table);
     const Bytes good2 = psf2(256, 14, index_rows, small_table);
     const auto with_le32 = [](Bytes bytes, std::size_t at, std::uint32_t v) {
+        // Checked, so that no compiler takes the copy for one that could be empty.
+        if (bytes.size() < at + 4) throw std::logic_error("with_le32 past the end of the font");
         for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
         return bytes;
     };

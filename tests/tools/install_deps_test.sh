@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# tools/install-deps.sh against stand-ins for dpkg-query, apt-get, sudo and id, first on PATH.
+# tools/install-deps.sh against stand-ins for dpkg-query, apt-get, apt-cache, sudo and id, first
+# on PATH.
 # They record each call in a log and keep the "installed" packages in a file, so that each
 # case checks which apt calls the script made, with which names, and what it said.
 #   bash tests/tools/install_deps_test.sh
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 # The real tools the script uses beside the stand-ins; sudo is not among them, so that a case
 # can leave sudo out of PATH whether or not this machine has one.
 mkdir -p "$work/tools" "$work/fakes" "$work/sudo"
-for tool in env sed tr cat; do ln -s "$(command -v "$tool")" "$work/tools/$tool"; done
+for tool in env sed tr cat dirname awk grep; do ln -s "$(command -v "$tool")" "$work/tools/$tool"; done
 
 # dpkg-query -W: one line per package in $STATE/installed ("NAME PROVIDES..." or "STATUS NAME"
 # for a package known but not installed); asked for names, it fails as the real one does when
@@ -67,6 +68,24 @@ for argument; do
 done
 exit 0
 FAKE
+# apt-cache policy: every name is offered by the release but those in $STATE/lacking, which it
+# does not know (nothing on stdout, as the real one) or, with "(none)", knows without a version.
+# Its words are German unless LC_ALL=C, as for a player with a German locale.
+cat > "$work/fakes/apt-cache" <<'FAKE'
+#!/bin/bash
+printf '%s\n' "apt-cache $*" >> "$STATE/log"
+[ "$1" = policy ] || exit 100
+shift
+candidate=Installationskandidat
+[ "${LC_ALL:-}" = C ] && candidate=Candidate
+for name; do
+  entry=$(grep -E "^$name( |$)" "$STATE/lacking" 2>/dev/null)
+  if [ -z "$entry" ]; then printf '%s:\n  Installed: (none)\n  %s: 1.0-1\n' "$name" "$candidate"
+  elif [[ "$entry" == *"(none)"* ]]; then printf '%s:\n  Installed: (none)\n  %s: (none)\n' "$name" "$candidate"
+  else echo "N: Unable to locate package $name" >&2; fi
+done
+exit 0
+FAKE
 cat > "$work/fakes/id" <<'FAKE'
 #!/bin/sh
 [ "$1" = -u ] && echo "${FAKE_UID:-0}"
@@ -93,6 +112,7 @@ prepare() {
   : > "$STATE/log"
 }
 fail_on() { echo "$1" > "$STATE/fail"; }
+lacking() { printf '%s\n' "$@" > "$STATE/lacking"; }
 forget() { touch "$STATE/forget"; }
 run() {
   local uid=$1 with_sudo=$2
@@ -161,27 +181,52 @@ expect '[ $status -eq 0 ]' "status 0"
 expect '[ $(calls "sudo env DEBIAN_FRONTEND=noninteractive [^ ]*/apt-get") -eq 2 ] && [ $(calls "apt-get uid=0") -eq 2 ]' "update and install through sudo"
 expect '[ "$(installed_names)" = "build-essential " ]' "installs the missing one"
 
-# Not root and no sudo: no apt call, one line that says to run as root or with su -c.
-prepare "not root, no sudo" ""
-run 1000 none
-expect '[ $status -ne 0 ]' "status non-zero"
-expect '[ $(calls apt-get) -eq 0 ]' "no apt call"
-expect '[ "$(wc -l <<< "$output")" -eq 1 ] && [[ "$output" == *"as root"* && "$output" == *"su -c '"'"'apt-get update && apt-get install -y build-essential"* ]]' "one line: as root, or su -c"
+# What the line for a user without sudo installs is what the sudo path installs, with the same
+# options, on a line of its own after a one-line message.
+prepare "the su line installs what sudo installs" "$(printf '%s\n' cmake zlib1g-dev)"
+run 1000 sudo --web
+sudo_names=$(installed_names)
+prepare "not root, no sudo" "$(printf '%s\n' cmake zlib1g-dev)"
+run 1000 none --web
+su_line=$(sed -n 2p <<< "$output")
+expect '[ $status -ne 0 ] && [ $(calls apt-get) -eq 0 ]' "status non-zero, no apt call"
+expect '[ "$(wc -l <<< "$output")" -eq 2 ] && [[ "$(sed -n 1p <<< "$output")" == "install-deps: "*"as root"*"root'"'"'s password"*"again:" ]]' "a one-line message, then the line"
+expect '[[ "$su_line" == "su -c '"'"'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "*"'"'"'" ]]' "the line: update, then install without questions or recommends"
+expect '[ "$(sorted $(sed "s/.*--no-install-recommends //; s/'"'"'$//" <<< "$su_line"))" = "$sudo_names" ]' "the line installs exactly what sudo installs ($sudo_names)"
 
-# apt fails: a clear line naming the step (and the packages), status non-zero, and no install
-# after a failed update.
-prepare "update fails" ""
-fail_on update
-run 0 sudo
-expect '[ $status -ne 0 ]' "status non-zero"
-expect '[ $(calls "apt-get .* install") -eq 0 ]' "no install after a failed update"
-expect '[[ "$(tail -n 1 <<< "$output")" == "install-deps: apt-get update failed"*"nothing was installed"* ]]' "says the update failed"
-
-prepare "install fails through sudo" "$(printf '%s\n' "${game[@]:2}")"
-fail_on install
-run 1000 sudo
-expect '[ $status -ne 0 ]' "status non-zero"
-expect '[[ "$(tail -n 1 <<< "$output")" == "install-deps: sudo apt-get install failed"*"build-essential cmake;"*"may not use sudo"*"su -c"* ]]' "names the packages and what to do"
+# Failures, each: who runs it, what fails, and the closing lines said. A name the release lacks
+# stops before the install with one line naming it and the release; apt failing through sudo
+# gives the line to type as root, alone on the last line.
+release=$(. /etc/os-release 2> /dev/null && echo "${PRETTY_NAME:-}") || true
+release=${release:-this system}
+#  uid  | what fails              | packages asked | last lines
+failure_cases=(
+  "0    | update                  | --test | install-deps: apt-get update failed (see above), nothing was installed: check the network*"
+  "1000 | update                  | --test | install-deps: sudo apt-get update failed*may not use sudo*type this line*|su -c 'apt-get update && *"
+  "1000 | install                 | --test | install-deps: sudo apt-get install failed (see above) for: build-essential cmake *; if you may not use sudo*|su -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends build-essential cmake *"
+  "0    | lacking clang           | --test | install-deps: $release has no package clang (apt-cache policy finds none), nothing was installed"
+  "1000 | lacking wine64 lintian  | --test | install-deps: $release has no package lintian wine64 (apt-cache policy finds none), nothing was installed"
+  "0    | versionless emscripten  | --web  | install-deps: $release has no package emscripten *"
+)
+for row in "${failure_cases[@]}"; do
+  IFS='|' read -r uid what asked said <<< "$row"
+  uid=$(echo $uid) asked=$(echo $asked) said=${said# }
+  read -r verb names <<< "$what"
+  prepare "fails: $what as uid $uid" ""
+  case "$verb" in
+    update|install) fail_on "$verb" ;;
+    lacking) lacking $names ;;
+    versionless) lacking "$names (none)" ;;
+  esac
+  run "$uid" sudo $asked
+  want_lines=$(( $(tr -cd '|' <<< "$said" | wc -c) + 1 ))
+  said_last=$(tail -n "$want_lines" <<< "$output" | paste -sd '|')
+  expect '[ $status -eq 1 ]' "status 1"
+  expect '[[ "$said_last" == $said ]]' "ends with: $said"
+  if [ "$verb" != install ]; then
+    expect '[ $(calls "apt-get .* install") -eq 0 ]' "no install"
+  fi
+done
 
 # apt says it installed them, but they are still missing.
 prepare "apt forgets" ""

@@ -216,9 +216,9 @@ async function offlineCheck({browser, servePage, siteDir, check, screenDiffers, 
     (await caches.keys()).length > 0 && (await (await caches.open((await caches.keys())[0])).keys()).length >= 8);
   const bytes = Object.values(served).reduce((sum, n) => sum + n, 0);
   // The page itself comes twice: once for the tab, once for its service worker, past the HTTP
-  // cache.
-  check('the page and everything its service worker keeps take at most 230 KiB to transfer',
-        bytes <= 230 * 1024, `${(bytes / 1024).toFixed(1)} KiB: ${JSON.stringify(served)}`);
+  // cache. Debian 12's emscripten makes about 210 KiB of it, Debian 13's newer one about 260.
+  check('the page and everything its service worker keeps take at most 280 KiB to transfer',
+        bytes <= 280 * 1024, `${(bytes / 1024).toFixed(1)} KiB: ${JSON.stringify(served)}`);
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
   await page.reload();

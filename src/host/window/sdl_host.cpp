@@ -28,6 +28,7 @@
 #include "host/keyboard/sdl_key_modifiers.h"
 #include "host/keyboard/stamped_key_modifiers.h"
 #include "host/keyboard/keyboard_locks.h"
+#include "host/files/data_paths.h"
 #include "host/files/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -44,9 +45,16 @@ bool is_invisible_driver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+// The program by its full path: a command that works from any folder, whether the program was
+// started from PATH, from a build folder or by a script.
+std::string this_program() {
+    const std::filesystem::path folder = data_places_of_this_program({}).program_folder;
+    return folder.empty() ? "kavorimentas" : utf8_name(folder / "kavorimentas");
+}
+
 [[noreturn]] void no_display(const std::string& cause) {
-    throw FatalError(program_message("no display (" + cause +
-                                     "); set DISPLAY, or run headless: kavorimentas --headless --script FILE"));
+    throw FatalError(program_message("no display (" + cause + "); set DISPLAY, or run headless: " +
+                                     this_program() + " --headless --script FILE"));
 }
 
 

@@ -60,7 +60,9 @@ TEST(Program, WithoutADisplayTheWindowHostNamesTheCauseAndTheHeadlessMode) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(r.err.starts_with("kavorimentas: no display (")) << r.err;
-    EXPECT_NE(r.err.find("kavorimentas --headless --script FILE"), std::string::npos) << r.err;
+    // A command that works from any folder: the program by its full path.
+    const std::string program = std::filesystem::canonical(KAVORIMENTAS_BINARY).string();
+    EXPECT_NE(r.err.find("run headless: " + program + " --headless --script FILE"), std::string::npos) << r.err;
 }
 
 // The same script twice: shots, trace, sound file and output agree byte for byte.

@@ -1,11 +1,14 @@
-// The window's sound device on SDL's disk driver (into /dev/null): when it rests and how a key
-// wakes it.
+// The window's sound device on SDL's disk driver (into a scratch file: newer SDL refuses
+// /dev/null, which is no regular file): when it rests and how a key wakes it.
 
 #include "host/speaker/sdl_speaker.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -27,9 +30,10 @@ protected:
             saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("SDL_DISKAUDIOFILE", sound_file_.c_str(), 1);
     }
     void TearDown() override {
+        std::remove(sound_file_.c_str());
         for (const auto& [name, value] : saved_) {
             if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
@@ -57,6 +61,8 @@ protected:
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    const std::string sound_file_ = ::testing::TempDir() + "kavorimentas-sdl-audio-test-" +
+                                    std::to_string(::getpid()) + ".raw";
 };
 
 // A key after a rest opens the device without a tone; keys while it is awake do not open it
