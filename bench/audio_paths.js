@@ -8,7 +8,7 @@
 const path = require('path');
 const web = path.join(__dirname, '..', 'tests', 'web');
 const {servePage} = require(path.join(web, 'page_server'));
-const {launchChromium} = require(path.join(web, 'browser'));
+const {launchChromium} = require(path.join(web, 'chromium'));
 const processCpu = require('./process_cpu');
 
 const folder = process.argv[2];

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcc -O2 -std=c++20 -Isrc bench/audio_paths/tone_renderer_exports.cpp src/host/tone_renderer.cpp \
+emcc -O2 -std=c++20 -Isrc bench/audio_paths/tone_renderer_exports.cpp src/host/speaker/tone_renderer.cpp \
   --no-entry -sSTANDALONE_WASM -o "$folder/tone_renderer.wasm"
-cp bench/audio_paths/*.html bench/audio_paths/*.js src/host/web/browser_audio.js "$folder/"
+cp bench/audio_paths/*.html bench/audio_paths/*.js src/host/browser/browser_audio.js "$folder/"
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 node bench/audio_paths.js "$folder"

@@ -10,7 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const web = path.join(__dirname, '..', 'tests', 'web');
 const {servePage} = require(path.join(web, 'page_server'));
-const {launchChromium, openPage} = require(path.join(web, 'browser'));
+const {launchChromium, openPage} = require(path.join(web, 'chromium'));
 
 const [pageDir, keysFile, startOfDay, outFile] = process.argv.slice(2);
 const keys = fs.readFileSync(keysFile, 'utf8').split('\n').filter(Boolean).map((line) => {

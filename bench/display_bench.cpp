@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/window/sdl_screen.h"
+#include "host/screen/sdl_screen.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 

@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
         PcOptions options;
         options.fonts = load_fonts();
         options.picture_path = picture_path();
-        Pc pc(host, std::move(options));
+        Pc pc(host.services(), std::move(options));
         Game game(pc, GameSettings{"https://kavorimentas.example.org/"});
         Probe probe(host);
         host.set_present_observer([&](double at) { probe.frame_presented(game, at); });

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         PcOptions options;
         options.fonts = load_fonts();
         options.picture_path = picture_path();
-        Pc pc(host, std::move(options));
+        Pc pc(host.services(), std::move(options));
         Game game(pc, GameSettings{"https://kavorimentas.example.org/"});
         pc.on_close_request([&pc] { pc.end_program(0); });
         draw_lost_match(game);

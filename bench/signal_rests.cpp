@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "sound_runs.h"
-#include "host/window/sdl_audio.h"
+#include "host/speaker/sdl_speaker.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/speaker.h"
@@ -60,27 +60,22 @@ double signal_samples(const Signal& signal) {
 
 // Only what the speaker needs: the real clock, real sleeps, and the window's sound device, which
 // is asked to rest whenever the host is about to wait, as the window asks it.
-class BenchHost final : public Host {
+class BenchHost final : public HostClock, public HostSpeaker, public HostLog {
 public:
     explicit BenchHost(double rest_after) : start_(SteadyClock::now()), audio_(start_, rest_after) {}
 
-    void attach(HostInput&, const Display&) override {}
     double now() override { return std::chrono::duration<double>(SteadyClock::now() - start_).count(); }
     double start_time_of_day() override { return 0; }
-    void poll() override {}
     void wait_until(double deadline) override {
         audio_.rest_when_quiet(now());
         const double left = deadline - now();
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, 0.005)));
     }
-    void screen_changed() override {}
     double frame_period() override { return 1.0 / 70; }
-    void speaker_tone(int hz, double start, double end) override { audio_.tone(hz, start, end); }
+    void tone(int hz, double start, double end) override { audio_.tone(hz, start, end); }
+    void silence(double at) override { audio_.silence(at); }
     // What the window does with a key: the device starts opening before any tone comes.
     void key_came() { audio_.wake(now()); }
-    void speaker_silence(double at) override { audio_.silence(at); }
-    LockState locks() override { return {}; }
-    void set_locks(LockState) override {}
     void console_output(std::string_view) override {}
     void trace(std::string_view) override {}
 
@@ -115,7 +110,7 @@ int main(int argc, char** argv) {
     std::uint64_t opens = 0;
     {
         BenchHost host(rest);
-        Speaker speaker(host);
+        Speaker speaker(host, host, host);
         // The device opens at start; the first signal comes after its first rest too.
         for (int i = 0; i < count; ++i) {
             // Silence beyond the rest, the device's closing and a few callbacks of slack.

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "sound_runs.h"
-#include "host/tone_renderer.h"
-#include "host/window/sdl_audio.h"
+#include "host/speaker/tone_renderer.h"
+#include "host/speaker/sdl_speaker.h"
 #include "host/window/sdl_host.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         SdlHost host;
         PcOptions options;
         options.fonts = load_fonts();
-        Pc pc(host, std::move(options));
+        Pc pc(host.services(), std::move(options));
         late_ms = play(pc, host);
     } catch (const FatalError& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -10,7 +10,7 @@ const path = require('path');
 const zlib = require('zlib');
 const web = path.join(__dirname, '..', 'tests', 'web');
 const {servePage} = require(path.join(web, 'page_server'));
-const {launchChromium, openPage} = require(path.join(web, 'browser'));
+const {launchChromium, openPage} = require(path.join(web, 'chromium'));
 const processCpu = require('./process_cpu');
 
 const pageDir = process.argv[2];

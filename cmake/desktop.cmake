@@ -32,16 +32,16 @@ foreach(pixels 16 32 48 64 128 256)
   set(icon ${icon_dir}/${pixels}x${pixels}/apps/kavorimentas.png)
   add_custom_command(OUTPUT ${icon}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${pixels}x${pixels}/apps
-      COMMAND make_icon ${icon_source} ${icon} ${pixels}
-      DEPENDS make_icon ${icon_source}
+      COMMAND draw_icon ${icon_source} ${icon} ${pixels}
+      DEPENDS draw_icon ${icon_source}
       COMMENT "Drawing the ${pixels}x${pixels} icon")
   list(APPEND icon_files ${icon})
 endforeach()
 set(icon_svg ${icon_dir}/scalable/apps/kavorimentas.svg)
 add_custom_command(OUTPUT ${icon_svg}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/scalable/apps
-    COMMAND make_icon ${icon_source} ${icon_svg}
-    DEPENDS make_icon ${icon_source}
+    COMMAND draw_icon ${icon_source} ${icon_svg}
+    DEPENDS draw_icon ${icon_source}
     COMMENT "Drawing the scalable icon")
 add_custom_target(icons ALL DEPENDS ${icon_files} ${icon_svg})
 

@@ -5,7 +5,7 @@
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   set(host_tools_dir ${CMAKE_BINARY_DIR}/host-tools)
-  set(host_tool_names make_picture make_icon make_ico)
+  set(host_tool_names make_picture draw_icon pack_ico)
   set(host_tool_files)
   foreach(tool ${host_tool_names})
     list(APPEND host_tool_files ${host_tools_dir}/${tool})

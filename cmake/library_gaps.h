@@ -60,5 +60,15 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 #endif
 
+// The same in one format; the fixed format reads digits, a sign and a point only (no exponent).
+inline from_chars_result from_chars(const char* first, const char* last, double& value, chars_format format) {
+    if (format == chars_format::fixed) {
+        const char* stop = first;
+        while (stop != last && (std::strchr("0123456789.-", *stop) != nullptr && *stop != '\0')) ++stop;
+        return from_chars(first, stop, value);
+    }
+    return from_chars(first, last, value);
+}
+
 }  // namespace std
 #endif

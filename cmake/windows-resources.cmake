@@ -1,5 +1,5 @@
-# The exe's resources: the icon (drawn by make_icon in the sizes Windows shows, packed by
-# make_ico), the version information and the manifest (UTF-8 code page, sharp pixels).
+# The exe's resources: the icon (drawn by draw_icon in the sizes Windows shows, packed by
+# pack_ico), the version information and the manifest (UTF-8 code page, sharp pixels).
 set(windows_dir ${CMAKE_BINARY_DIR}/windows)
 set(ICON_FILE ${windows_dir}/kavorimentas.ico)
 set(MANIFEST_FILE ${windows_dir}/kavorimentas.exe.manifest)
@@ -9,8 +9,8 @@ foreach(pixels 16 32 48 256)
 endforeach()
 add_custom_command(OUTPUT ${ICON_FILE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${windows_dir}
-    COMMAND make_ico ${ICON_FILE} ${ico_pngs}
-    DEPENDS make_ico ${ico_pngs}
+    COMMAND pack_ico ${ICON_FILE} ${ico_pngs}
+    DEPENDS pack_ico ${ico_pngs}
     COMMENT "Packing the Windows icon")
 configure_file(desktop/windows/kavorimentas.exe.manifest.in ${MANIFEST_FILE} @ONLY)
 configure_file(desktop/windows/kavorimentas.rc.in ${windows_dir}/kavorimentas.rc @ONLY)

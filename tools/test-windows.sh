@@ -5,7 +5,7 @@
 #              umlaut and a space, plays the fixed scripts (tests/web/walk.txt, tests/windows/*.txt)
 #              with the same shots, trace, sound file, output and status as the Linux game
 #   names      the Windows game replays recordings with the hostile shot names of
-#              tests/host/hostile_file_names.txt: each refused or written by Windows' rules
+#              tests/host/files/hostile_file_names.txt: each refused or written by Windows' rules
 #   window     a window under Xvfb takes keys from xdotool through a match to its result, and
 #              Alt+E ends it with the closing notice and status 0 (its recording, replayed by the
 #              Linux game, shows the result screen last)
@@ -108,7 +108,7 @@ end_wine_programs() {
   wineserver -w 2>/dev/null || true
 }
 
-# The table of hostile shot names (tests/host/hostile_file_names.txt, Windows' column): the
+# The table of hostile shot names (tests/host/files/hostile_file_names.txt, Windows' column): the
 # Windows game replays a recording holding each; a refused name is no entry and makes no file,
 # an accepted one is a shot in the shots folder, and no shot appears anywhere else.
 hostile_names_case() {
@@ -133,7 +133,7 @@ hostile_names_case() {
         || { echo "'$escaped' not refused as no entry (status $status): $(head -2 "$dir/out")"; return; }
       [ -z "$(ls -A "$dir/shots")" ] || { echo "'$escaped' refused, but a shot was made"; return; }
     fi
-  done < tests/host/hostile_file_names.txt
+  done < tests/host/files/hostile_file_names.txt
   local stray
   stray=$(find "$work" "$WINEPREFIX" -newer "$work/names/.start" -name '*.png' -not -path "$work/names/*/shots/*" | head -3)
   [ -z "$stray" ] || { echo "a shot outside its folder: $stray"; return; }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/tone_renderer.h"
+#include "host/speaker/tone_renderer.h"
 
 namespace {
 kav::ToneRenderer* renderer = nullptr;

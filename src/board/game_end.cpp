@@ -4,7 +4,7 @@
 #include "board/game_outcome.h"
 #include "game/colours.h"
 #include "game/game.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav {
 

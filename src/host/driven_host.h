@@ -9,12 +9,17 @@
 
 namespace kav {
 
-class DrivenHost : public Host {
+class DrivenHost {
 public:
+    // The services that write the outputs.
+    virtual HostServices services() = 0;
     // Moves the virtual clock on to `time` (never back).
     virtual void advance_clock(double time) = 0;
     // Writes the screen to the shots folder as NAME.png now.
     virtual void take_shot(const std::string& name) = 0;
+
+protected:
+    ~DrivenHost() = default;
 };
 
 }  // namespace kav

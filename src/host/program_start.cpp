@@ -5,7 +5,7 @@
 
 namespace kav {
 
-RunEnd run_game(Host& host, const std::function<PcOptions()>& options, const std::string& web_address,
+RunEnd run_game(HostServices host, const std::function<PcOptions()>& options, const std::string& web_address,
                 const std::function<void()>& at_end) {
     try {
         Pc pc(host, options());
@@ -19,7 +19,7 @@ RunEnd run_game(Host& host, const std::function<PcOptions()>& options, const std
     } catch (const FatalError& error) {
         RunEnd end{1, error.what()};
         try {
-            host.trace("exit 1");
+            host.log.trace("exit 1");
         } catch (const FatalError&) {
         }
         return end;

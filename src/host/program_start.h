@@ -1,6 +1,6 @@
 #pragma once
 // The program's start-up, the same in the native program and in the page: one run of the game
-// on a host, from the emulated PC's start to the program's end.
+// on a host's services, from the emulated PC's start to the program's end.
 
 #include <functional>
 #include <string>
@@ -19,7 +19,7 @@ struct RunEnd {
 // runs the game with the maker's `web_address`. `at_end` runs when the program has ended, while
 // its screen still exists. A failure is traced as "exit 1" (a trace that fails only then is
 // left alone: the failure is the one message) and given back for the caller to report.
-RunEnd run_game(Host& host, const std::function<PcOptions()>& options, const std::string& web_address,
+RunEnd run_game(HostServices host, const std::function<PcOptions()>& options, const std::string& web_address,
                 const std::function<void()>& at_end = {});
 
 }  // namespace kav

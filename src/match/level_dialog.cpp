@@ -3,7 +3,7 @@
 #include "game/colours.h"
 #include "game/game.h"
 #include "game/prompts.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "screens/pointer_map.h"
 
 namespace kav {

@@ -5,7 +5,7 @@
 #include "game/prompts.h"
 #include "game/side_labels.h"
 #include "screens/pointer_map.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav {
 

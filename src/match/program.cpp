@@ -2,7 +2,7 @@
 
 #include "game/colours.h"
 #include "game/game.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/pc_keys.h"
 
 namespace kav {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/display.h"
 #include "platform/display_state.h"
 

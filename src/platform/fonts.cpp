@@ -5,7 +5,7 @@
 
 #include "console_fonts.h"
 #include "platform/code_page_850.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/errors.h"
 #include "platform/psf.h"
 

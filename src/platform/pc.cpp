@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/due_handlers.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/retrace.h"
@@ -28,16 +28,38 @@ const char* mode_name(ScreenMode mode) {
     return "text";
 }
 
+// The host's screen and keyboard from the PC's start to its end: attached before anything else
+// is asked of the host, let go of (the keyboard first) once everything after it is gone.
+class Attachment {
+public:
+    Attachment(HostServices host, HostInput& input, const Display& display)
+        : host_(host), input_(input), display_(display) {
+        host_.screen.attach_display(display_);
+        host_.keyboard.attach_input(input_);
+    }
+    ~Attachment() {
+        host_.keyboard.detach_input(input_);
+        host_.screen.detach_display(display_);
+    }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+private:
+    HostServices host_;
+    HostInput& input_;
+    const Display& display_;
+};
+
 }  // namespace
 
 struct Pc::Impl final : HostInput {
-    Impl(Pc& pc, Host& host, PcOptions options)
+    Impl(Pc& pc, HostServices host, PcOptions options)
         : host(host),
           display(std::move(options.fonts)),
-          attached((host.attach(*this, display), true)),
-          clock(host.start_time_of_day()),
-          speaker(host),
-          keyboard(host.locks()),
+          attachment(host, *this, display),
+          clock(host.clock.start_time_of_day()),
+          speaker(host.clock, host.speaker, host.log),
+          keyboard(host.keyboard.locks()),
           random(options.random ? std::move(options.random) : make_standard_random()),
           picture_path(std::move(options.picture_path)),
           last_generation(display.generation()) {
@@ -60,7 +82,7 @@ struct Pc::Impl final : HostInput {
     // Gives the step's number; the operations of a handler run here are steps of their own.
     std::uint64_t begin_step() {
         const std::uint64_t step = ++steps;
-        host.poll();
+        host.keyboard.poll();
         handlers.run_due();
         return step;
     }
@@ -77,12 +99,12 @@ struct Pc::Impl final : HostInput {
         const std::uint64_t generation = display.generation();
         if (generation != last_generation) {
             last_generation = generation;
-            host.screen_changed();
+            host.screen.screen_changed();
         }
     }
 
     void console(const std::string& utf8) {
-        if (!utf8.empty()) host.console_output(utf8);
+        if (!utf8.empty()) host.log.console_output(utf8);
     }
 
     // What a print operation puts on a graphics screen, for a host that reads it out.
@@ -91,17 +113,16 @@ struct Pc::Impl final : HostInput {
         const int row = display.cursor_row();
         const int column = display.cursor_column();
         console(print());
-        if (display.mode() != ScreenMode::text && !cp437.empty()) host.text_printed(row, column, cp437_to_utf8(cp437));
+        if (display.mode() != ScreenMode::text && !cp437.empty()) host.screen.text_printed(row, column, cp437_to_utf8(cp437));
     }
 
     void trace_palette(int attribute, std::int32_t value) {
-        host.trace("palette " + std::to_string(attribute) + " " + std::to_string(value));
+        host.log.trace("palette " + std::to_string(attribute) + " " + std::to_string(value));
     }
 
-    Host& host;
+    HostServices host;
     Display display;
-    // The host is attached before anything else is asked of it.
-    bool attached;
+    Attachment attachment;
     Clock clock;
     Speaker speaker;
     Keyboard keyboard;
@@ -137,14 +158,13 @@ struct Pc::Impl final : HostInput {
     }
 };
 
-Pc::Pc(Host& host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
+Pc::Pc(HostServices host, PcOptions options) : impl_(std::make_unique<Impl>(*this, host, std::move(options))) {}
 
 // However the run leaves the program, by its end or through an error on the way, the speaker
 // falls silent: sound still queued would otherwise go on after the program. Then the host
-// learns that the screen it was given is about to go.
+// learns that the screen it was given is about to go (the attachment, as the rest goes).
 Pc::~Pc() {
-    if (impl_->speaker.sound_end() > impl_->host.now()) impl_->speaker.stop();
-    impl_->host.detach();
+    if (impl_->speaker.sound_end() > impl_->host.clock.now()) impl_->speaker.stop();
 }
 
 // Display: each operation is one step, then the host learns whether the picture changed.
@@ -153,7 +173,7 @@ void Pc::set_screen_mode(ScreenMode mode) {
     impl_->begin_step();
     impl_->display.set_screen_mode(mode);
     impl_->pointer_targets.clear();
-    impl_->host.trace(std::string("mode ") + mode_name(mode));
+    impl_->host.log.trace(std::string("mode ") + mode_name(mode));
     impl_->notice_screen();
 }
 
@@ -286,7 +306,7 @@ void Pc::play_melody(std::string_view text) {
 
 float Pc::timer_seconds() {
     impl_->begin_step();
-    return impl_->clock.timer_seconds(impl_->host.now());
+    return impl_->clock.timer_seconds(impl_->host.clock.now());
 }
 
 void Pc::randomize(float seed) {
@@ -305,7 +325,7 @@ KeyText Pc::read_key() {
     const std::uint64_t step = impl_->begin_step();
     KeyText key = impl_->keyboard.read();
     if (!key.empty()) {
-        impl_->host.trace("key " + key_code(key));
+        impl_->host.log.trace("key " + key_code(key));
     } else if (impl_->steps == step) {
         impl_->no_key_found_at = step;
     }
@@ -325,8 +345,8 @@ std::uint8_t Pc::key_flags() {
 void Pc::set_key_flags(std::uint8_t flags) {
     impl_->begin_step();
     impl_->keyboard.set_flags(flags);
-    impl_->host.set_locks(locks_of(flags));
-    impl_->host.trace("locks " + lock_list(flags));
+    impl_->host.keyboard.set_locks(locks_of(flags));
+    impl_->host.log.trace("locks " + lock_list(flags));
 }
 
 void Pc::set_pointer_targets(std::vector<PointerTarget> targets) { impl_->pointer_targets = std::move(targets); }
@@ -349,7 +369,7 @@ void Pc::load_picture(const std::string& name, PictureStore& store) {
 // ticks until input comes, and the key is read when it arrives all the same.
 void Pc::idle() {
     const std::uint64_t step = impl_->begin_step();
-    Host& host = impl_->host;
+    HostClock& host = impl_->host.clock;
     const double tick = impl_->clock.next_tick_after(host.now());
     if (impl_->waits_for_key_only(step)) {
         host.wait_for_input(tick);
@@ -364,7 +384,7 @@ void Pc::idle() {
 void Pc::show_frame() {
     impl_->begin_step();
     impl_->notice_screen();
-    Host& host = impl_->host;
+    HostClock& host = impl_->host.clock;
     const double now = host.now();
     const double frame_end = impl_->next_frame_end(now, host.frame_period());
     while (host.now() < frame_end) host.wait_until(frame_end);
@@ -376,7 +396,7 @@ void Pc::show_frame() {
 
 void Pc::end_program(int status) {
     impl_->speaker.stop();
-    impl_->host.trace("exit " + std::to_string(status));
+    impl_->host.log.trace("exit " + std::to_string(status));
     throw ProgramEnd{status};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The emulated PC as the game sees it, and the game's only door to it: display, speaker, clock,
+// The emulated PC as the game sees it, and the game's only interface to it: display, speaker, clock,
 // random numbers, keyboard with hot keys, picture files.
 //
 // Every operation is one step of the program: the hot-key handlers made due by keys pressed
@@ -39,9 +39,9 @@ struct PcOptions {
 
 class Pc {
 public:
-    // Attaches to the host; the PC starts in the text mode, light grey on black, with the
-    // host's lock states in the status byte.
-    Pc(Host& host, PcOptions options);
+    // Attaches to the host's screen and keyboard; the PC starts in the text mode, light grey on
+    // black, with the host's lock states in the status byte.
+    Pc(HostServices host, PcOptions options);
     // Silences the speaker if sound is still queued (however the program was left).
     ~Pc();
     Pc(const Pc&) = delete;
@@ -183,7 +183,7 @@ public:
     // ---- Waiting on a modern machine ----
     // The game's busy loops call idle() on each pass: the process sleeps until the next clock
     // tick or input, and due hot keys run; a pass that did nothing since the idle() before but
-    // find no key in read_key() may sleep on until input comes (Host::wait_for_input), as
+    // find no key in read_key() may sleep on until input comes (HostClock::wait_for_input), as
     // nothing else can end it. show_frame() presents the screen and lets one display frame
     // pass, so that animations keep a visible pace.
     void idle();

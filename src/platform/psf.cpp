@@ -1,6 +1,6 @@
 #include "platform/psf.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/unpacked_file.h"
 
 namespace kav {

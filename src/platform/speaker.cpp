@@ -9,24 +9,24 @@
 
 namespace kav {
 
-Speaker::Speaker(Host& host) : host_(host) {}
+Speaker::Speaker(HostClock& clock, HostSpeaker& speaker, HostLog& log) : clock_(clock), speaker_(speaker), log_(log) {}
 
 std::size_t Speaker::waiting_places() {
-    const double now = host_.now();
+    const double now = clock_.now();
     while (!waiting_starts_.empty() && waiting_starts_.front() <= now) waiting_starts_.pop_front();
     return waiting_starts_.size();
 }
 
 void Speaker::wait_until(double moment) {
-    while (host_.now() < moment) {
-        host_.wait_until(moment);
+    while (clock_.now() < moment) {
+        clock_.wait_until(moment);
         ++waits_;
     }
 }
 
 void Speaker::wait_for_room(std::size_t places) {
     while (waiting_places() + places > queue_places) {
-        host_.wait_until(waiting_starts_.front());
+        clock_.wait_until(waiting_starts_.front());
         ++waits_;
     }
 }
@@ -34,22 +34,22 @@ void Speaker::wait_for_room(std::size_t places) {
 double Speaker::append(int hz, double seconds) {
     // A sound follows the one before it directly, as the speaker's queue plays it, however late
     // the host wakes from waiting for that one to end.
-    const double start = std::max(host_.now(), sound_end_);
+    const double start = std::max(clock_.now(), sound_end_);
     sound_end_ = start + seconds;
     waiting_starts_.push_back(start);
-    if (hz > 0) host_.speaker_tone(hz, start, sound_end_);
+    if (hz > 0) speaker_.tone(hz, start, sound_end_);
     return start;
 }
 
 void Speaker::trace_tone(int hz, double ticks, double start) {
     char line[64];
     std::snprintf(line, sizeof line, "tone %d %.3f %.3f", hz, ticks, start);
-    host_.trace(line);
+    log_.trace(line);
 }
 
 void Speaker::play_tone(int hz, float ticks) {
     if (!(ticks > 0)) {
-        host_.trace("silence");
+        log_.trace("silence");
         stop();
         return;
     }
@@ -60,7 +60,7 @@ void Speaker::play_tone(int hz, float ticks) {
 }
 
 void Speaker::play_melody(std::string_view text) {
-    host_.trace("melody \"" + std::string(text) + "\"");
+    log_.trace("melody \"" + std::string(text) + "\"");
     for (const MelodyEntry& entry : parse_melody(text)) {
         switch (entry.kind) {
             case MelodyEntry::Kind::background:
@@ -86,8 +86,8 @@ void Speaker::play_melody(std::string_view text) {
 }
 
 void Speaker::stop() {
-    const double now = host_.now();
-    host_.speaker_silence(now);
+    const double now = clock_.now();
+    speaker_.silence(now);
     waiting_starts_.clear();
     sound_end_ = now;
 }

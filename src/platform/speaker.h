@@ -23,7 +23,8 @@ class Speaker {
 public:
     static constexpr std::size_t queue_places = 38;
 
-    explicit Speaker(Host& host);
+    // Waits on `clock`, sounds through `speaker`, traces to `log`.
+    Speaker(HostClock& clock, HostSpeaker& speaker, HostLog& log);
 
     // `ticks` in clock ticks. A length of 0 (or less) silences at once and drops every waiting
     // sound, whatever the frequency. A frequency of 0 or less with a length is a pause.
@@ -54,7 +55,9 @@ private:
     double append(int hz, double seconds);
     void trace_tone(int hz, double ticks, double start);
 
-    Host& host_;
+    HostClock& clock_;
+    HostSpeaker& speaker_;
+    HostLog& log_;
     bool background_ = false;
     std::deque<double> waiting_starts_;  // start of each waiting place, in order
     double sound_end_ = 0;

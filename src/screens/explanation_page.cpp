@@ -4,7 +4,7 @@
 #include "game/game.h"
 #include "game/prompts.h"
 #include "game/stone.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "screens/pointer_map.h"
 #include "screens/title_parts.h"
 

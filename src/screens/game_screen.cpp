@@ -5,7 +5,7 @@
 #include "game/game.h"
 #include "game/side_labels.h"
 #include "game/stone.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav {
 

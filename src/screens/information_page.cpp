@@ -2,7 +2,7 @@
 
 #include "game/game.h"
 #include "game/prompts.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "screens/pointer_map.h"
 #include "screens/title_parts.h"
 

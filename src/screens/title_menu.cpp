@@ -5,7 +5,7 @@
 #include "game/prompts.h"
 #include "game/stone.h"
 #include "version.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "screens/pointer_map.h"
 #include "screens/title_parts.h"
 

@@ -16,35 +16,30 @@ namespace {
 
 using namespace kav;
 
-class VirtualClockHost final : public Host {
+class VirtualClockHost final : public HostClock, public HostSpeaker, public HostLog {
 public:
     double time = 0;
     double last_tone_end = 0;
     Speaker* speaker = nullptr;
 
-    void attach(HostInput&, const Display&) override {}
     double now() override { return time; }
     double start_time_of_day() override { return 0; }
-    void poll() override {}
     void wait_until(double deadline) override {
         FUZZ_CHECK(std::isfinite(deadline));
         if (deadline > time) time = deadline;
         if (speaker != nullptr) FUZZ_CHECK(speaker->waiting_places() <= Speaker::queue_places);
     }
-    void screen_changed() override {}
     double frame_period() override { return 1.0 / 70; }
-    void speaker_tone(int hz, double start, double end) override {
+    void tone(int hz, double start, double end) override {
         FUZZ_CHECK(hz > 0);
         FUZZ_CHECK(start >= time && end > start && std::isfinite(end));
         FUZZ_CHECK(start >= last_tone_end - 1e-9);
         last_tone_end = end;
     }
-    void speaker_silence(double at) override {
+    void silence(double at) override {
         FUZZ_CHECK(at == time);
         last_tone_end = at;
     }
-    LockState locks() override { return {}; }
-    void set_locks(LockState) override {}
     void console_output(std::string_view) override {}
     void trace(std::string_view) override {}
 };
@@ -66,7 +61,7 @@ void check_entries(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     VirtualClockHost host;
-    Speaker speaker(host);
+    Speaker speaker(host, host, host);
     host.speaker = &speaker;
     std::size_t from = 0;
     while (from <= input.size()) {

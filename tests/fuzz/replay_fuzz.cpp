@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "host/driven_host.h"
 #include "host/session/recording_reader.h"
+#include "host/clock/virtual_clock.h"
 #include "host/session/session_replay.h"
 #include "platform/display.h"
 #include "platform/errors.h"
@@ -25,25 +26,23 @@ namespace {
 using namespace kav;
 
 // The outputs a replay drives, checked instead of written.
-class CheckedOutputs final : public DrivenHost {
+class CheckedOutputs final : public DrivenHost, HostScreen, HostSpeaker, HostKeyboard, HostLog {
 public:
-    void attach(HostInput&, const Display& display) override { display_ = &display; }
-    void detach() override { display_ = nullptr; }
-    double now() override { return clock_; }
-    double start_time_of_day() override { return 0; }
-    void poll() override {}
-    void wait_until(double) override {}
+    HostServices services() override { return {clock_, *this, *this, *this, *this}; }
+    void attach_display(const Display& display) override { display_ = &display; }
+    void detach_display(const Display&) override { display_ = nullptr; }
     void screen_changed() override {}
-    double frame_period() override { return 1.0 / 70; }
-    void speaker_tone(int, double start, double end) override { FUZZ_CHECK(!std::isnan(start) && !std::isnan(end)); }
-    void speaker_silence(double) override {}
+    void tone(int, double start, double end) override { FUZZ_CHECK(!std::isnan(start) && !std::isnan(end)); }
+    void silence(double) override {}
+    void attach_input(HostInput&) override {}
+    void poll() override {}
     LockState locks() override { return {}; }
     void set_locks(LockState) override {}
     void console_output(std::string_view) override {}
     void trace(std::string_view) override {}
     void advance_clock(double time) override {
-        FUZZ_CHECK(std::isfinite(time) && time >= clock_ && time <= latest_recorded_time);
-        clock_ = time;
+        FUZZ_CHECK(std::isfinite(time) && time >= clock_.now() && time <= latest_recorded_time);
+        clock_.advance_to(time);
     }
     void take_shot(const std::string& name) override {
         FUZZ_CHECK(display_ != nullptr);
@@ -53,7 +52,7 @@ public:
 
 private:
     const Display* display_ = nullptr;
-    double clock_ = 0;
+    VirtualClock clock_{0};
     std::vector<std::uint32_t> pixels_;
 };
 
@@ -87,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PcOptions options;
         options.fonts = fonts();
         options.picture_path = {KAVORIMENTAS_PICTURE_DIR};
-        Pc pc(replay, std::move(options));
+        Pc pc(replay.services(), std::move(options));
         Game game(pc, GameSettings{"https://example.org"});
         game.run_program();
     } catch (const ProgramEnd& end) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "host/shot_name.h"
+#include "host/files/shot_name.h"
 #include "platform/errors.h"
 
 inline void check_shot_file(const std::string& name) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "screens/pointer_map.h"
 #include "screens/title_parts.h"
 #include "support/game_harness.h"

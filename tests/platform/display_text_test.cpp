@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/display.h"
 #include "display_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/errors.h"
 #include "platform/psf.h"
 #include "support/process.h"

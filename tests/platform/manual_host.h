@@ -22,8 +22,14 @@ struct RecordedTone {
     double handed_at = 0;  // host time when the platform handed it over
 };
 
-class ManualHost final : public Host {
+class ManualHost final : public HostClock,
+                         public HostScreen,
+                         public HostSpeaker,
+                         public HostKeyboard,
+                         public HostLog {
 public:
+    HostServices services() { return {*this, *this, *this, *this, *this}; }
+
     // Host state the test sets.
     double time = 0;
     double time_of_day = 12 * 3600.0;
@@ -59,7 +65,8 @@ public:
         return found;
     }
 
-    void attach(HostInput& input, const Display&) override { input_ = &input; }
+    void attach_input(HostInput& input) override { input_ = &input; }
+    void attach_display(const Display&) override {}
     double now() override { return time; }
     double start_time_of_day() override { return time_of_day; }
     void poll() override { deliver_due(); }
@@ -78,8 +85,8 @@ public:
     }
     void screen_changed() override { ++screen_changes; }
     double frame_period() override { return frame; }
-    void speaker_tone(int hz, double start, double end) override { tones.push_back({hz, start, end, time}); }
-    void speaker_silence(double at) override { silences.push_back(at); }
+    void tone(int hz, double start, double end) override { tones.push_back({hz, start, end, time}); }
+    void silence(double at) override { silences.push_back(at); }
     LockState locks() override { return host_locks; }
     void set_locks(LockState locks) override {
         host_locks = locks;

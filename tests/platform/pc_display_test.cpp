@@ -18,7 +18,7 @@ using testing::ManualHost;
 class PcDisplay : public ::testing::Test {
 protected:
     ManualHost host;
-    Pc pc{host, PcOptions{}};
+    Pc pc{host.services(), PcOptions{}};
 };
 
 TEST_F(PcDisplay, TracesModesAndPalettes) {

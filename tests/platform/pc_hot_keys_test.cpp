@@ -23,7 +23,7 @@ constexpr std::uint8_t scan_s = 0x1F;
 class PcHotKeys : public ::testing::Test {
 protected:
     ManualHost host;
-    Pc pc{host, PcOptions{}};
+    Pc pc{host.services(), PcOptions{}};
     std::vector<std::string> log;
 
     void arm(std::uint8_t scan, const std::string& name) {
@@ -71,7 +71,7 @@ TEST_F(PcHotKeys, OwnKeyWaitsForTheHandlerOtherKeyInterruptsIt) {
 TEST_F(PcHotKeys, CapsLockAtStartLetsAltEThroughUntilTheLocksAreCleared) {
     ManualHost host;
     host.host_locks = LockState{true, true, false};
-    Pc pc{host, PcOptions{}};
+    Pc pc{host.services(), PcOptions{}};
     bool ended = false;
     pc.hot_key(alt, scan_e, [&] { ended = true; });
     EXPECT_EQ(pc.key_flags(), 0x60) << "lock bits come from the host";
@@ -102,7 +102,7 @@ TEST_F(PcHotKeys, CloseRequestEndsTheProgramUnlessHandled) {
     EXPECT_EQ(host.silences.size(), 1U);
 
     ManualHost handled_host;
-    Pc handled{handled_host, PcOptions{}};
+    Pc handled{handled_host.services(), PcOptions{}};
     int closes = 0;
     handled.on_close_request([&] { ++closes; });
     handled_host.close_at(0.05);

@@ -19,7 +19,7 @@ const KeyText right = std::string(1, '\0') + 'M';
 class PcPointer : public ::testing::Test {
 protected:
     ManualHost host;
-    Pc pc{host, PcOptions{}};
+    Pc pc{host.services(), PcOptions{}};
 
     std::vector<KeyText> keys_waiting() {
         std::vector<KeyText> keys;

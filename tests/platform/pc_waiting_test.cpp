@@ -26,7 +26,7 @@ protected:
         at_midnight.time_of_day = 0.0;
         return at_midnight;
     }();
-    Pc pc{host, PcOptions{}};
+    Pc pc{host.services(), PcOptions{}};
 };
 
 TEST_F(PcWaiting, IdleSleepsToTheNextTickOrToInput) {
@@ -58,7 +58,7 @@ TEST_F(PcWaiting, OnlyALoopThatWaitsForAKeyAloneSleepsUntilInput) {
     };
     for (const Case& c : cases) {
         ManualHost fresh;
-        Pc waiting{fresh, PcOptions{}};
+        Pc waiting{fresh.services(), PcOptions{}};
         waiting.set_screen_mode(ScreenMode::game);
         for (int pass = 0; pass < 5; ++pass) {
             c.also(waiting);
@@ -151,7 +151,7 @@ TEST_F(PcWaiting, EndProgramSilencesTracesAndThrows) {
 TEST(PcEnd, AnEndThroughAnErrorSilencesTheSpeakerToo) {
     ManualHost host;
     {
-        Pc pc{host, PcOptions{}};
+        Pc pc{host.services(), PcOptions{}};
         pc.play_melody("MB L4 CCCC");
         host.time = 0.3;
         EXPECT_THROW(pc.put_image(0, 0, PictureStore{}), FatalError) << "no picture, and the text mode";
@@ -159,7 +159,7 @@ TEST(PcEnd, AnEndThroughAnErrorSilencesTheSpeakerToo) {
     EXPECT_EQ(host.silences, std::vector<double>{0.3});
 
     ManualHost quiet_host;
-    { Pc pc{quiet_host, PcOptions{}}; }
+    { Pc pc{quiet_host.services(), PcOptions{}}; }
     EXPECT_TRUE(quiet_host.silences.empty()) << "nothing to silence";
 }
 
@@ -178,13 +178,13 @@ TEST(PcRandom, OptionsReplaceTheGeneratorAndTheOwnOneRepeats) {
     std::vector<float> seeds;
     PcOptions options;
     options.random = std::make_unique<FixedRandom>(seeds);
-    Pc scripted{host, std::move(options)};
+    Pc scripted{host.services(), std::move(options)};
     scripted.randomize(12.5F);
     EXPECT_EQ(scripted.random_unit(), 0.25F);
     EXPECT_EQ(seeds, std::vector<float>{12.5F});
 
-    Pc a{host, PcOptions{}};
-    Pc b{host, PcOptions{}};
+    Pc a{host.services(), PcOptions{}};
+    Pc b{host.services(), PcOptions{}};
     a.randomize(43200.0F);
     b.randomize(43200.0F);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(a.random_unit(), b.random_unit());

@@ -17,7 +17,7 @@ using testing::ManualHost;
 class SpeakerTest : public ::testing::Test {
 protected:
     ManualHost host;
-    Speaker speaker{host};
+    Speaker speaker{host, host, host};
 
     void switch_to_background() {
         speaker.play_melody("MB");
@@ -59,7 +59,7 @@ TEST_F(SpeakerTest, ForegroundSoundIsHandedOverBeforeItsTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ManualHost host;
-        Speaker speaker{host};
+        Speaker speaker{host, host, host};
         c.play(speaker);
         EXPECT_EQ(host.time, c.returns_at);
         EXPECT_EQ(speaker.waits(), c.waits);
@@ -151,7 +151,7 @@ TEST_F(SpeakerTest, LengthZeroSilencesAndDropsWaitingSound) {
     for (const int hz : {0, 440}) {
         SCOPED_TRACE(hz);
         ManualHost host;
-        Speaker speaker{host};
+        Speaker speaker{host, host, host};
         speaker.play_melody("MB");
         for (int i = 0; i < 5; ++i) speaker.play_tone(500, 2.0F);
         host.time = 0.1;

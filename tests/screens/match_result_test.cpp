@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "screens/screens_support.h"
 #include "support/game_harness.h"
 #include "support/trace_reading.h"

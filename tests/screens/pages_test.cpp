@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "screens/screens_support.h"
 #include "screens/title_parts.h"
 #include "support/game_harness.h"

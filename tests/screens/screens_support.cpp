@@ -31,7 +31,7 @@ std::size_t plane_bit_offset(int w, int x, int y, int plane) {
 double headless_frame() {
     std::istringstream nothing;
     HeadlessHost host(nothing, {});
-    return host.frame_period();
+    return host.services().clock.frame_period();
 }
 
 double ticks(double n) { return n / 18.2; }
@@ -98,10 +98,19 @@ void DrawingTimeKeys::key_when(std::function<bool(const Display&)> condition, Ke
     pending_.push_back({std::move(condition), key});
 }
 
-void DrawingTimeKeys::attach(HostInput& input, const Display& display) {
-    input_ = &input;
+HostServices DrawingTimeKeys::services() {
+    const HostServices inner = inner_.services();
+    return {inner.clock, *this, inner.speaker, *this, inner.log};
+}
+
+void DrawingTimeKeys::attach_display(const Display& display) {
     display_ = &display;
-    inner_.attach(input, display);
+    inner_.services().screen.attach_display(display);
+}
+
+void DrawingTimeKeys::attach_input(HostInput& input) {
+    input_ = &input;
+    inner_.attach_input(input);
 }
 
 void DrawingTimeKeys::poll() {
@@ -125,7 +134,7 @@ PcOptions build_pictures() {
 }  // namespace
 
 DrawingTimeGame::DrawingTimeGame(const std::string& script)
-    : script_stream(script), host(script_stream, {}), pc(host, build_pictures()), game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS}) {}
+    : script_stream(script), host(script_stream, {}), pc(host.services(), build_pictures()), game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS}) {}
 
 std::optional<int> DrawingTimeGame::run(const std::function<void()>& step) { return exit_status_of(step); }
 

@@ -34,24 +34,23 @@ KeyEvent arrow_right();
 
 // A headless host that also delivers keys while the program is drawing: a key is handed over at
 // the first poll at which its condition on the screen holds. Everything else is the headless host.
-class DrawingTimeKeys final : public Host {
+class DrawingTimeKeys final : public HostScreen, public HostKeyboard {
 public:
     DrawingTimeKeys(std::istream& script, HeadlessOptions options);
     void key_when(std::function<bool(const Display&)> condition, KeyEvent key);
 
-    void attach(HostInput& input, const Display& display) override;
-    double now() override { return inner_.now(); }
-    double start_time_of_day() override { return inner_.start_time_of_day(); }
+    // The headless host's services, its keyboard and screen seen on their way.
+    HostServices services();
+    double now() { return inner_.now(); }
+
+    void attach_display(const Display& display) override;
+    void detach_display(const Display& display) override { inner_.services().screen.detach_display(display); }
+    void screen_changed() override { inner_.services().screen.screen_changed(); }
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override { inner_.detach_input(input); }
     void poll() override;
-    void wait_until(double deadline) override { inner_.wait_until(deadline); }
-    void screen_changed() override { inner_.screen_changed(); }
-    double frame_period() override { return inner_.frame_period(); }
-    void speaker_tone(int hz, double start, double end) override { inner_.speaker_tone(hz, start, end); }
-    void speaker_silence(double at) override { inner_.speaker_silence(at); }
     LockState locks() override { return inner_.locks(); }
     void set_locks(LockState locks) override { inner_.set_locks(locks); }
-    void console_output(std::string_view utf8) override { inner_.console_output(utf8); }
-    void trace(std::string_view event) override { inner_.trace(event); }
 
     int keys_left() const { return static_cast<int>(pending_.size()); }
 

@@ -10,7 +10,7 @@
 #include "screens/title_parts.h"
 #include "support/game_harness.h"
 #include "support/trace_reading.h"
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav::testing {
 namespace {

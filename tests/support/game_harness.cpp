@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/errors.h"
 #include "support/glyph_reading.h"
 #include "support/scripted_random.h"
@@ -34,7 +34,7 @@ PcOptions pc_options(std::vector<float> randoms, ScriptedRandom*& random) {
 GameHarness::GameHarness(const std::string& script, std::vector<float> randoms, HeadlessOptions options)
     : script_(script),
       host(script_, with_streams(std::move(options), trace_, console_)),
-      pc(host, pc_options(std::move(randoms), random_)),
+      pc(host.services(), pc_options(std::move(randoms), random_)),
       game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS}) {}
 
 GameHarness::~GameHarness() = default;

@@ -1,6 +1,6 @@
 #include "support/glyph_reading.h"
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace kav::testing {
 

@@ -14,7 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include "host/window/x11_locks.h"
+#include "host/keyboard/keyboard_locks.h"
 
 namespace kav::testing {
 
@@ -95,7 +95,7 @@ XServer::XServer(const std::filesystem::path& dir) : dir_(dir) {
     if (number.empty()) return;
     const std::string display = ":" + number;
     // A server that already answers may not yet take keyboard-extension clients on a busy machine.
-    if (eventually([&] { return X11Locks::open(display.c_str()) != nullptr; })) display_ = display;
+    if (eventually([&] { return KeyboardLocks::open(display.c_str()) != nullptr; })) display_ = display;
 }
 
 RunResult XServer::run(const std::string& command) const {

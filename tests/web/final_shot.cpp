@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/png_writer.h"
+#include "host/files/png_writer.h"
 #include "game/game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         PcOptions options;
         options.fonts = load_fonts();
         options.picture_path = {argv[2]};
-        Pc pc(host, std::move(options));
+        Pc pc(host.services(), std::move(options));
         try {
             Game game(pc, GameSettings{KAVORIMENTAS_WEB_ADDRESS});
             game.run_program();

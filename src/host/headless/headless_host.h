@@ -1,6 +1,8 @@
 #pragma once
 // The headless host: virtual time driven by a script of key presses, clicks, waits and shots.
-// Same script and options, same run: shots, trace and sound byte for byte.
+// Same script and options, same run: shots, trace and sound byte for byte. A composition of
+// backends: the virtual clock, which the script drives, the PNG shots, the WAV speaker (or a
+// silent one) and the trace log; the script is the keyboard.
 
 #include <filesystem>
 #include <iosfwd>
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "host/driven_host.h"
-#include "host/output_files.h"
+#include "host/files/output_files.h"
 
 namespace kav {
 
@@ -29,26 +31,20 @@ struct HeadlessOptions {
     std::ostream* console = nullptr;            // where the text screen's output goes; null: stdout
 };
 
-class HeadlessHost final : public DrivenHost {
+class HeadlessHost final : public DrivenHost, public HostKeyboard {
 public:
     // Reads the script from `script` one command at a time, only when the run needs the next one.
     HeadlessHost(std::istream& script, HeadlessOptions options);
-    ~HeadlessHost() override;
+    ~HeadlessHost();
 
-    void attach(HostInput& input, const Display& display) override;
-    void detach() override;
-    double now() override;
-    double start_time_of_day() override;
+    HostServices services() override;
+
+    // The keyboard: the script's presses, typed in at the script's moments.
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override;
     void poll() override;
-    void wait_until(double deadline) override;
-    void screen_changed() override;
-    double frame_period() override;
-    void speaker_tone(int hz, double start, double end) override;
-    void speaker_silence(double at) override;
     LockState locks() override;
     void set_locks(LockState locks) override;
-    void console_output(std::string_view utf8) override;
-    void trace(std::string_view event) override;
 
     // Flushes the trace and finishes the sound file, both whatever becomes of the other; called
     // once as the run ends. Throws FatalError when either cannot be written.
@@ -57,7 +53,9 @@ public:
     // (never back), and writes the screen to the shots folder as NAME.png now.
     void advance_clock(double time) override;
     void take_shot(const std::string& name) override;
-    // What console_output has received, for tests.
+    // The virtual clock's reading, for tests.
+    double now();
+    // What the log's console output has received, for tests.
     const std::string& console() const;
 
 private:

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/file_name_rules.h"
-#include "host/printable.h"
+#include "host/files/file_name_rules.h"
+#include "host/files/printable.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "host/headless/key_names.h"
-#include "host/shot_name.h"
+#include "host/files/shot_name.h"
 
 namespace kav {
 

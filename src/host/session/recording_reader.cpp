@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/fd_reader.h"
-#include "host/printable.h"
+#include "host/files/fd_reader.h"
+#include "host/files/printable.h"
 #include "platform/errors.h"
 
 namespace kav {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/shot_name.h"
+#include "host/files/shot_name.h"
 #include "platform/keyboard.h"
 
 namespace kav {

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "version.h"
-#include "host/fd_writer.h"
-#include "host/utf8_path.h"
+#include "host/files/fd_writer.h"
+#include "host/files/utf8_path.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -36,7 +36,7 @@ SessionEntry text_entry(Kind kind, std::string_view text) {
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(Host& inner, std::ostream& out, std::string name)
+SessionRecorder::SessionRecorder(HostServices inner, std::ostream& out, std::string name)
     : inner_(inner), out_(&out), name_(std::move(name)) {
     start();
 }
@@ -117,24 +117,24 @@ void SessionRecorder::screenshot_taken(const std::filesystem::path& file) {
     note_delivery(text_entry(Kind::shot, utf8_name(file.stem())));
 }
 
-void SessionRecorder::attach(HostInput& input, const Display& display) {
+void SessionRecorder::attach_input(HostInput& input) {
     input_ = &input;
-    inner_.attach(deliveries_, display);
+    inner_.keyboard.attach_input(deliveries_);
 }
 
-void SessionRecorder::detach() {
+void SessionRecorder::detach_input(HostInput&) {
     input_ = nullptr;
-    inner_.detach();
+    inner_.keyboard.detach_input(deliveries_);
 }
 
 double SessionRecorder::now() {
-    const double value = inner_.now();
+    const double value = inner_.clock.now();
     note(number_entry(Kind::now, value));
     return value;
 }
 
 double SessionRecorder::start_time_of_day() {
-    const double value = inner_.start_time_of_day();
+    const double value = inner_.clock.start_time_of_day();
     note(number_entry(Kind::start, value));
     return value;
 }
@@ -146,13 +146,13 @@ void SessionRecorder::poll() {
     } in_poll{in_poll_};
     in_poll_ = true;
     poll_written_ = false;
-    inner_.poll();
+    inner_.keyboard.poll();
     if (!poll_written_) ++quiet_polls_;
 }
 
 void SessionRecorder::wait_until(double deadline) {
     note(number_entry(Kind::wait, deadline));
-    inner_.wait_until(deadline);
+    inner_.clock.wait_until(deadline);
 }
 
 // Written as the wait it is for the game: a replay meets it there. The host inside may sleep
@@ -160,39 +160,29 @@ void SessionRecorder::wait_until(double deadline) {
 // after it says how long it slept.
 void SessionRecorder::wait_for_input(double deadline) {
     note(number_entry(Kind::wait, deadline));
-    inner_.wait_for_input(deadline);
+    inner_.clock.wait_for_input(deadline);
 }
 
-void SessionRecorder::screen_changed() { inner_.screen_changed(); }
-
 double SessionRecorder::frame_period() {
-    const double value = inner_.frame_period();
+    const double value = inner_.clock.frame_period();
     note(number_entry(Kind::frame, value));
     return value;
 }
 
-void SessionRecorder::speaker_tone(int hz, double start, double end) { inner_.speaker_tone(hz, start, end); }
-void SessionRecorder::speaker_silence(double at) { inner_.speaker_silence(at); }
-
 LockState SessionRecorder::locks() {
     SessionEntry entry;
     entry.kind = Kind::locks;
-    entry.locks = inner_.locks();
+    entry.locks = inner_.keyboard.locks();
     note(entry);
     return entry.locks;
 }
 
-void SessionRecorder::set_locks(LockState locks) { inner_.set_locks(locks); }
-void SessionRecorder::console_output(std::string_view utf8) { inner_.console_output(utf8); }
+void SessionRecorder::set_locks(LockState locks) { inner_.keyboard.set_locks(locks); }
+void SessionRecorder::console_output(std::string_view utf8) { inner_.log.console_output(utf8); }
 
 void SessionRecorder::trace(std::string_view event) {
     note(text_entry(Kind::trace, event));
-    inner_.trace(event);
-}
-
-// What the screen shows as text reaches a host that reads it out; nothing of the run's path.
-void SessionRecorder::text_printed(int row, int column, std::string_view utf8) {
-    inner_.text_printed(row, column, utf8);
+    inner_.log.trace(event);
 }
 
 int SessionRecorder::finish(int status) {

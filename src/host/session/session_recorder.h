@@ -1,6 +1,9 @@
 #pragma once
 // A host around another (the window) that writes down, as it goes, everything the game gets from
 // it and what the game does in return: a recording that a headless replay plays back exactly.
+// It wraps the services a recording holds: the clock (its readings and waits), the keyboard
+// (the input and the lock states) and the log (the trace, which the replay checks); the screen
+// and the speaker are the inner host's own.
 // Each entry is one whole line, flushed at once, so a crash or a kill leaves a recording that
 // is good up to its last line. The format is in docs/recording.md.
 
@@ -13,28 +16,29 @@
 
 namespace kav {
 
-class SessionRecorder final : public Host {
+class SessionRecorder final : public HostClock, public HostKeyboard, public HostLog {
 public:
     // Writes into `out` (an output the run has opened and checked, or a test's stream); `name`
     // is how messages call it.
-    SessionRecorder(Host& inner, std::ostream& out, std::string name);
+    SessionRecorder(HostServices inner, std::ostream& out, std::string name);
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-    void attach(HostInput& input, const Display& display) override;
-    void detach() override;
+    // The inner host's services, the clock, keyboard and log written down on their way.
+    HostServices services() { return {*this, inner_.screen, inner_.speaker, *this, *this}; }
+
     double now() override;
     double start_time_of_day() override;
-    void poll() override;
     void wait_until(double deadline) override;
     void wait_for_input(double deadline) override;
-    void screen_changed() override;
     double frame_period() override;
-    void speaker_tone(int hz, double start, double end) override;
-    void speaker_silence(double at) override;
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override;
+    void poll() override;
     LockState locks() override;
     void set_locks(LockState locks) override;
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
-    void text_printed(int row, int column, std::string_view utf8) override;
 
     // The player took a screen shot, saved as `file`; called by the inner host inside poll()
     // or wait_until(), where keys are delivered.
@@ -58,7 +62,7 @@ private:
     void note(const SessionEntry& entry);
     void note_delivery(const SessionEntry& entry);
 
-    Host& inner_;
+    HostServices inner_;
     std::ostream* out_;
     std::string name_;
     HostInput* input_ = nullptr;

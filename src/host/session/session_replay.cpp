@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "version.h"
-#include "host/printable.h"
+#include "host/files/printable.h"
 #include "platform/errors.h"
 
 namespace kav {
@@ -24,6 +24,7 @@ SessionReplay::SessionReplay(RecordingSummary summary, RecordingBytes bytes, Dri
       bytes_(std::move(bytes)),
       reader_(bytes_, summary_.name),
       outputs_(outputs),
+      output_services_(outputs.services()),
       options_(std::move(options)) {
     points_taken_.assign(options_.shot_points.size(), false);
     if (!summary_.program.empty() && summary_.program != program_version) {
@@ -166,14 +167,18 @@ void SessionReplay::deliver_following() {
     }
 }
 
-void SessionReplay::attach(HostInput& input, const Display& display) {
+HostServices SessionReplay::services() {
+    return {*this, output_services_.screen, output_services_.speaker, *this, *this};
+}
+
+void SessionReplay::attach_input(HostInput& input) {
     input_ = &input;
-    outputs_.attach(input, display);
+    output_services_.keyboard.attach_input(input);
 }
 
 // The platform lets go, its screen still there for this call: when what is left of the
 // recording is more than its end, the replay will part from it, and the final shot is taken now.
-void SessionReplay::detach() {
+void SessionReplay::detach_input(HostInput& input) {
     detaching_ = true;
     if (!failed_ && !final_taken_) {
         const RecordedEntry* next = peek();
@@ -191,7 +196,7 @@ void SessionReplay::detach() {
     }
     gone_ = true;
     input_ = nullptr;
-    outputs_.detach();
+    output_services_.keyboard.detach_input(input);
 }
 
 double SessionReplay::now() {
@@ -259,8 +264,6 @@ void SessionReplay::wait_until(double deadline) {
     deliver_following();
 }
 
-void SessionReplay::screen_changed() { outputs_.screen_changed(); }
-
 double SessionReplay::frame_period() {
     if (failed_) return frame_;
     const SessionEntry* entry = expect(Kind::frame, "asked for the frame period");
@@ -268,25 +271,18 @@ double SessionReplay::frame_period() {
     return frame_;
 }
 
-void SessionReplay::speaker_tone(int hz, double start, double end) { outputs_.speaker_tone(hz, start, end); }
-void SessionReplay::speaker_silence(double at) { outputs_.speaker_silence(at); }
-
 LockState SessionReplay::locks() {
     if (failed_) return {};
     const SessionEntry* entry = expect(Kind::locks, "asked for the lock states");
     return entry == nullptr ? LockState{} : entry->locks;
 }
 
-void SessionReplay::set_locks(LockState locks) { outputs_.set_locks(locks); }
-void SessionReplay::console_output(std::string_view utf8) { outputs_.console_output(utf8); }
-
-void SessionReplay::text_printed(int row, int column, std::string_view utf8) {
-    outputs_.text_printed(row, column, utf8);
-}
+void SessionReplay::set_locks(LockState locks) { output_services_.keyboard.set_locks(locks); }
+void SessionReplay::console_output(std::string_view utf8) { output_services_.log.console_output(utf8); }
 
 // The event goes into the trace before it is checked, so that the trace shows where they parted.
 void SessionReplay::trace(std::string_view event) {
-    outputs_.trace(event);
+    output_services_.log.trace(event);
     if (failed_) return;
     const std::string asked = "traced '" + printable(event) + "'";
     const SessionEntry* entry = expect(Kind::trace, asked);

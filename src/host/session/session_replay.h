@@ -1,8 +1,9 @@
 #pragma once
 // A headless host that plays a recording back: the game gets the clock readings, keys, lock
 // states and frame period the window gave it, in the same calls, and must do what it did
-// then (its trace events). Shots, trace and sound go to the headless host inside, whose clock
-// follows the recorded one. Where the game and the recording part, the replay stops with a
+// then (its trace events). The replay is the clock, the keyboard and the log that check the
+// game against the recording; the screen and the speaker are the headless host's inside, which
+// also writes the shots, the trace and the sound, its clock following the recorded one. Where the game and the recording part, the replay stops with a
 // message naming the recording's line.
 //
 // The recording is read as the game goes, a line at a time, so that memory stays small however
@@ -16,7 +17,7 @@
 
 #include "host/driven_host.h"
 #include "host/session/recording_reader.h"
-#include "host/shot_point.h"
+#include "host/session/shot_point.h"
 #include "platform/host.h"
 
 namespace kav {
@@ -25,26 +26,27 @@ struct ReplayOptions {
     std::vector<ShotPoint> shot_points;   // --shot-at
 };
 
-class SessionReplay final : public Host {
+class SessionReplay final : public HostClock, public HostKeyboard, public HostLog {
 public:
     // `outputs` is attached, and gets the shots, the trace, the sound and the console output.
     SessionReplay(RecordingSummary summary, RecordingBytes bytes, DrivenHost& outputs, ReplayOptions options);
+    SessionReplay(const SessionReplay&) = delete;
+    SessionReplay& operator=(const SessionReplay&) = delete;
 
-    void attach(HostInput& input, const Display& display) override;
-    void detach() override;
+    // The recorded clock, keyboard and log, with the screen and speaker of the outputs.
+    HostServices services();
+
     double now() override;
     double start_time_of_day() override;
-    void poll() override;
     void wait_until(double deadline) override;
-    void screen_changed() override;
     double frame_period() override;
-    void speaker_tone(int hz, double start, double end) override;
-    void speaker_silence(double at) override;
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override;
+    void poll() override;
     LockState locks() override;
     void set_locks(LockState locks) override;
     void console_output(std::string_view utf8) override;
     void trace(std::string_view event) override;
-    void text_printed(int row, int column, std::string_view utf8) override;
 
     // Called once with the game's exit status, after the game is gone, and `failure_reported`
     // when its end has been reported already: checks that the recording ended so too. Gives the
@@ -72,6 +74,7 @@ private:
     bool ahead_read_ = false;
     long long current_line_ = 0;          // the line of the entry met last
     DrivenHost& outputs_;
+    HostServices output_services_;
     ReplayOptions options_;
     HostInput* input_ = nullptr;
     long long polls_left_ = 0;            // of the poll entry met last

@@ -1,6 +1,6 @@
 #include "host/web/page_session.h"
 
-#include "host/web/browser_session.h"
+#include "host/browser/browser_session.h"
 #include "platform/display.h"
 
 namespace kav {
@@ -28,38 +28,37 @@ int PageRecordingOutput::sync() {
     return 0;
 }
 
-PageReplayOutputs::PageReplayOutputs(WebHost& page, bool keep_shots) : page_(page), keep_shots_(keep_shots) {}
+PageReplayOutputs::PageReplayOutputs(WebHost& page, bool keep_shots)
+    : page_(page), page_services_(page.services()), keep_shots_(keep_shots) {}
 
-void PageReplayOutputs::attach(HostInput&, const Display& display) {
+HostServices PageReplayOutputs::services() { return {page_, *this, *this, *this, page_services_.log}; }
+
+void PageReplayOutputs::attach_display(const Display& display) {
     display_ = &display;
-    page_.attach(player_, display);
+    page_services_.screen.attach_display(display);
 }
 
-void PageReplayOutputs::detach() {
-    page_.detach();
+void PageReplayOutputs::detach_display(const Display& display) {
+    page_services_.screen.detach_display(display);
     display_ = nullptr;
 }
 
-double PageReplayOutputs::now() { return page_.now(); }
-double PageReplayOutputs::start_time_of_day() { return page_.start_time_of_day(); }
-void PageReplayOutputs::poll() { page_.poll(); }
-void PageReplayOutputs::wait_until(double deadline) { page_.wait_until(deadline); }
-void PageReplayOutputs::screen_changed() { page_.screen_changed(); }
-double PageReplayOutputs::frame_period() { return page_.frame_period(); }
+void PageReplayOutputs::screen_changed() { page_services_.screen.screen_changed(); }
+void PageReplayOutputs::text_printed(int row, int column, std::string_view utf8) {
+    page_services_.screen.text_printed(row, column, utf8);
+}
 // A replay that skips its waits runs ahead of the page's clock: its tones would sound late.
-void PageReplayOutputs::speaker_tone(int hz, double start, double end) {
-    if (!hurried_) page_.speaker_tone(hz, start, end);
+void PageReplayOutputs::tone(int hz, double start, double end) {
+    if (!hurried_) page_services_.speaker.tone(hz, start, end);
 }
-void PageReplayOutputs::speaker_silence(double at) {
-    if (!hurried_) page_.speaker_silence(at);
+void PageReplayOutputs::silence(double at) {
+    if (!hurried_) page_services_.speaker.silence(at);
 }
+void PageReplayOutputs::attach_input(HostInput&) { page_.attach_input(player_); }
+void PageReplayOutputs::detach_input(HostInput&) { page_.detach_input(player_); }
+void PageReplayOutputs::poll() { page_.poll(); }
 LockState PageReplayOutputs::locks() { return page_.locks(); }
 void PageReplayOutputs::set_locks(LockState locks) { page_.set_locks(locks); }
-void PageReplayOutputs::console_output(std::string_view utf8) { page_.console_output(utf8); }
-void PageReplayOutputs::trace(std::string_view event) { page_.trace(event); }
-void PageReplayOutputs::text_printed(int row, int column, std::string_view utf8) {
-    page_.text_printed(row, column, utf8);
-}
 
 // The page sleeps until the recorded moment. Once the player has asked to skip the waits, the
 // rest runs as fast as the page can, silent, giving the browser its thread now and then so
@@ -78,7 +77,7 @@ void PageReplayOutputs::advance_clock(double time) {
         page_.wait_until(time);
         if (kav_replay_hurried() != 0) {
             hurried_ = true;
-            page_.speaker_silence(page_.now());
+            page_services_.speaker.silence(page_.now());
             return;
         }
     }

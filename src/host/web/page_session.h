@@ -28,29 +28,28 @@ private:
 // What a replay shows on: the page's screen, speaker and live region. The player's own keys and
 // taps reach no game (Esc skips the waits); each clock reading of the recording comes at its
 // moment on the page's clock, so that the replay takes as long as the session did.
-class PageReplayOutputs final : public DrivenHost {
+class PageReplayOutputs final : public DrivenHost, HostScreen, HostSpeaker, HostKeyboard {
 public:
     PageReplayOutputs(WebHost& page, bool keep_shots);
 
-    void attach(HostInput& input, const Display& display) override;
-    void detach() override;
-    double now() override;
-    double start_time_of_day() override;
-    void poll() override;
-    void wait_until(double deadline) override;
-    void screen_changed() override;
-    double frame_period() override;
-    void speaker_tone(int hz, double start, double end) override;
-    void speaker_silence(double at) override;
-    LockState locks() override;
-    void set_locks(LockState locks) override;
-    void console_output(std::string_view utf8) override;
-    void trace(std::string_view event) override;
-    void text_printed(int row, int column, std::string_view utf8) override;
+    // The page's clock and log; its screen, speaker and keyboard as a replay uses them.
+    HostServices services() override;
     void advance_clock(double time) override;
     void take_shot(const std::string& name) override;
 
 private:
+    void attach_display(const Display& display) override;
+    void detach_display(const Display& display) override;
+    void screen_changed() override;
+    void text_printed(int row, int column, std::string_view utf8) override;
+    void tone(int hz, double start, double end) override;
+    void silence(double at) override;
+    void attach_input(HostInput& input) override;
+    void detach_input(HostInput& input) override;
+    void poll() override;
+    LockState locks() override;
+    void set_locks(LockState locks) override;
+
     // The player's input during a replay: kept from the game.
     struct PlayerInput final : HostInput {
         void key_pressed(const KeyEvent&) override {}
@@ -59,6 +58,7 @@ private:
     };
 
     WebHost& page_;
+    HostServices page_services_;
     bool keep_shots_;
     bool hurried_ = false;
     double last_yield_ = 0;

@@ -12,21 +12,24 @@
 #include <string>
 #include <utility>
 
+#include "host/clock/real_clock.h"
 #include "host/window/event_wait.h"
-#include "host/printable.h"
-#include "host/window/exit_signals.h"
-#include "host/window/last_resort.h"
-#include "host/window/sdl_audio.h"
-#include "host/window/sdl_keyboard.h"
-#include "host/window/sdl_pointer.h"
-#include "host/window/sdl_screen.h"
-#include "host/window/screenshot_folder.h"
+#include "host/files/printable.h"
+#include "host/exit/exit_requests.h"
+#include "host/log/console_log.h"
+#include "host/keyboard/last_resort.h"
+#include "host/speaker/sdl_speaker.h"
+#include "host/keyboard/sdl_keyboard.h"
+#include "host/keyboard/sdl_pointer.h"
+#include "host/screen/sdl_screen.h"
+#include "host/files/screenshot_folder.h"
 #include "host/window/window_screenshot.h"
-#include "host/window/x11_errors.h"
-#include "host/window/x11_key_modifiers.h"
-#include "host/window/x11_locks.h"
-#include "host/data_paths.h"
-#include "host/utf8_path.h"
+#include "host/exit/display_server_errors.h"
+#include "host/keyboard/sdl_key_modifiers.h"
+#include "host/keyboard/stamped_key_modifiers.h"
+#include "host/keyboard/keyboard_locks.h"
+#include "host/files/data_paths.h"
+#include "host/files/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/retrace.h"
@@ -34,8 +37,6 @@
 namespace kav {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double event_check_period = 0.001;
 
@@ -56,31 +57,31 @@ std::string this_program() {
                                      this_program() + " --headless --script FILE"));
 }
 
-double local_time_of_day() {
-    const auto wall = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(wall);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const double fraction =
-        std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(t)).count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
 
 }  // namespace
 
 struct SdlHost::Impl {
+    // The sound card opens at the first tone or the first picture, whichever comes first.
+    struct Speaker final : HostSpeaker {
+        Impl& impl;
+        explicit Speaker(Impl& i) : impl(i) {}
+        void tone(int hz, double start, double end) override { impl.sound().tone(hz, start, end); }
+        void silence(double at) override { impl.sound().silence(at); }
+    };
+
     // First of all, so that no signal finds the keyboard taken over and no one to give it back.
     ExitSignals signals;
-    Clock::time_point start = Clock::now();
-    double start_of_day = local_time_of_day();
+    RealClock clock;
     HostInput* input = nullptr;
     const Display* display = nullptr;
     SdlScreen screen;
     EventWait event_wait;
     std::optional<SdlAudio> audio;
-    std::unique_ptr<X11Locks> x11;
+    Speaker speaker{*this};
+    ConsoleLog log;
+    std::unique_ptr<KeyboardLocks> desktop_locks;
     // A connection of its own for giving the keyboard back from a signal handler.
-    std::unique_ptr<X11Locks> x11_last_resort;
+    std::unique_ptr<KeyboardLocks> locks_last_resort;
     bool window_kept_going = false;  // a lost connection no longer ends the program at once
     bool ending = false;             // a close request for a signal or X failure has been made
     SdlKeyboard keyboard{[this](const KeyEvent& key) { deliver(key); }};
@@ -96,15 +97,15 @@ struct SdlHost::Impl {
 
     bool delivered = false;  // something reached the platform since the wait began
     std::optional<Uint16> x_key_modifiers;  // of the X key press whose SDL event comes next
-    X11KeyPresses x_key_presses;
+    StampedKeyPresses x_key_presses;
     std::optional<bool> x_pressed_anew;  // the same press: whether the X server had it released before
 
-    double now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+    double now() { return clock.now(); }
 
     // A signal to end, or a failure of the X server, ends the program as closing the window does.
     void notice_ways_out() {
         if (ending || input == nullptr) return;
-        const std::optional<std::string> failure = x11_errors::failure();
+        const std::optional<std::string> failure = display_server::failure();
         if (signals.end_requested() == 0 && !failure) return;
         ending = true;
         if (failure) std::cerr << *failure << std::endl;
@@ -114,11 +115,11 @@ struct SdlHost::Impl {
 
     // Once the window has been made and drawn into, a lost connection lets the program go on to
     // its normal end. While SDL is still making the window, the graphics driver does not
-    // survive that: a loss then ends the program on the spot (see x11_errors.h).
+    // survive that: a loss then ends the program on the spot (see display_server_errors.h).
     void keep_going_when_lost() {
-        if (window_kept_going || !x11) return;
+        if (window_kept_going || !desktop_locks) return;
         if (SDL_Window* window = SDL_GetWindowFromID(screen.window_id())) {
-            x11_errors::keep_going_when_lost(window);
+            display_server::keep_going_when_lost(window);
             window_kept_going = true;
         }
     }
@@ -168,7 +169,7 @@ struct SdlHost::Impl {
         // The X event of a key press comes just before SDL's own event for it.
         if (event.type == SDL_SYSWMEVENT) {
             if (event.syswm.msg != nullptr) {
-                x_key_modifiers = x11_key_modifiers(*event.syswm.msg);
+                x_key_modifiers = stamped_key_modifiers(*event.syswm.msg);
                 x_pressed_anew = x_key_presses.pressed_anew(*event.syswm.msg);
             }
             return;
@@ -205,8 +206,8 @@ struct SdlHost::Impl {
                     dirty = true;
                 }
                 // Lock keys pressed while another window had the keyboard are learnt here.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && x11) {
-                    keyboard.set_locks(x11->read());
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && desktop_locks) {
+                    keyboard.set_locks(desktop_locks->read());
                 }
                 break;
             default: break;
@@ -241,12 +242,12 @@ struct SdlHost::Impl {
     // ends with its one message and no sound warning before it. It opens after the first
     // picture is out, and on a thread of its own.
     SdlAudio& sound() {
-        if (!audio) audio.emplace(start);
+        if (!audio) audio.emplace(clock.start());
         return *audio;
     }
 
     void present() {
-        if (display == nullptr || x11_errors::connection_lost()) return;
+        if (display == nullptr || display_server::connection_lost()) return;
         screen.present(*display);
         sound();
         keep_going_when_lost();
@@ -266,7 +267,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     // SDL's own handlers for SIGINT and SIGTERM would take the place of ours.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Before SDL, which keeps the handlers it finds and puts them back when it quits.
-    x11_errors::catch_failures();
+    display_server::catch_failures();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) no_display(std::string("SDL: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver != nullptr ? driver : "none";
@@ -274,15 +275,15 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         SDL_Quit();
         no_display("SDL video driver '" + name + "'");
     }
-    if (name == "x11" || name == "windows") {  // Windows: the Win32 counterparts (window/win32/)
-        impl_->x11 = X11Locks::open();
-        impl_->x11_last_resort = X11Locks::open();
-        if (impl_->x11) x11_errors::keep_going_when_lost(impl_->x11->connection());
+    if (name == "x11" || name == "windows") {  // Windows: win32_locks.cpp
+        impl_->desktop_locks = KeyboardLocks::open();
+        impl_->locks_last_resort = KeyboardLocks::open();
+        if (impl_->desktop_locks) display_server::keep_going_when_lost(impl_->desktop_locks->connection());
     }
-    if (impl_->x11) impl_->keyboard.set_lock_source([x11 = impl_->x11.get()] { return x11->read(); });
+    if (impl_->desktop_locks) impl_->keyboard.set_lock_source([locks = impl_->desktop_locks.get()] { return locks->read(); });
     LockState locks;
-    if (impl_->x11) {
-        locks = impl_->x11->read();
+    if (impl_->desktop_locks) {
+        locks = impl_->desktop_locks->read();
     } else {
         const SDL_Keymod mod = SDL_GetModState();
         locks.caps = (mod & KMOD_CAPS) != 0;
@@ -291,7 +292,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     impl_->keyboard.set_locks(locks);
     impl_->locks_at_start = locks;
     // Each key press takes its modifiers from its own X event.
-    if (impl_->x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (impl_->desktop_locks) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
 }
 
@@ -301,8 +302,8 @@ SdlHost::~SdlHost() {
     last_resort::disarm();
     const bool sound_ended = !impl_->audio || impl_->audio->shut_down();
     impl_->audio.reset();
-    impl_->x11.reset();
-    if (x11_errors::connection_lost()) {
+    impl_->desktop_locks.reset();
+    if (display_server::connection_lost()) {
         // The window cannot be taken down without its server; the program ends right after.
         // Kept in a static so that the leak checker sees it held, not lost.
         [[maybe_unused]] static Impl* abandoned = nullptr;
@@ -318,13 +319,13 @@ SdlHost::~SdlHost() {
     }
 }
 
-void SdlHost::attach(HostInput& input, const Display& display) {
-    impl_->input = &input;
-    impl_->display = &display;
-}
+HostServices SdlHost::services() { return {*this, *this, impl_->speaker, *this, impl_->log}; }
+
+void SdlHost::attach_display(const Display& display) { impl_->display = &display; }
+void SdlHost::attach_input(HostInput& input) { impl_->input = &input; }
 
 double SdlHost::now() { return impl_->now(); }
-double SdlHost::start_time_of_day() { return impl_->start_of_day; }
+double SdlHost::start_time_of_day() { return impl_->clock.start_time_of_day(); }
 
 void SdlHost::poll() {
     // Asking the X server for events is a system call or two: a busy stretch of steps (a line of
@@ -379,19 +380,16 @@ void SdlHost::screen_changed() {
 // at its own pace, and an animation lasts as long as headless.
 double SdlHost::frame_period() { return retrace_period; }
 
-void SdlHost::speaker_tone(int hz, double start, double end) { impl_->sound().tone(hz, start, end); }
-void SdlHost::speaker_silence(double at) { impl_->sound().silence(at); }
-
 LockState SdlHost::locks() { return impl_->keyboard.locks(); }
 
 void SdlHost::set_locks(LockState locks) {
-    if (!impl_->locks_set && impl_->x11_last_resort) {
-        last_resort::arm(impl_->x11_last_resort->raw_write(impl_->locks_at_start));
+    if (!impl_->locks_set && impl_->locks_last_resort) {
+        last_resort::arm(impl_->locks_last_resort->raw_write(impl_->locks_at_start));
     }
     impl_->locks_set = locks;
     impl_->keyboard.set_locks(locks);
-    if (impl_->x11) {
-        impl_->x11->write(locks);
+    if (impl_->desktop_locks) {
+        impl_->desktop_locks->write(locks);
         return;
     }
     Uint16 mod = SDL_GetModState() & ~(KMOD_CAPS | KMOD_NUM);
@@ -400,18 +398,11 @@ void SdlHost::set_locks(LockState locks) {
     SDL_SetModState(static_cast<SDL_Keymod>(mod));
 }
 
-void SdlHost::console_output(std::string_view utf8) {
-    std::cout << utf8;
-    std::cout.flush();
-}
-
-void SdlHost::trace(std::string_view) {}
-
 void SdlHost::set_screenshot_observer(ScreenshotObserver observer) {
     impl_->screenshot_observer = std::move(observer);
 }
 
-bool SdlHost::failed() const { return x11_errors::failure().has_value(); }
+bool SdlHost::failed() const { return display_server::failure().has_value(); }
 
 void SdlHost::set_present_observer(PresentObserver observer) { impl_->present_observer = std::move(observer); }
 

@@ -8,11 +8,11 @@
 #include <system_error>
 #include <vector>
 
-#include "host/file_name_rules.h"
-#include "host/native_file.h"
-#include "host/png_writer.h"
-#include "host/printable.h"
-#include "host/utf8_path.h"
+#include "host/files/file_name_rules.h"
+#include "host/files/native_file.h"
+#include "host/files/png_writer.h"
+#include "host/files/printable.h"
+#include "host/files/utf8_path.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 

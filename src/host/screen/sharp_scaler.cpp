@@ -1,0 +1,184 @@
+#include "host/screen/sharp_scaler.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace kav {
+
+namespace {
+
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
+    if (weight == 0 || a == b) return a;
+    const auto w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t rb = (((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const std::uint32_t g = (((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8) & 0x00FF00;
+    return rb | g;
+}
+
+// A seam row: `count` pixels of two rows blended, each channel on its own, which is what blend()
+// works out for every pixel (0xRRGGBB: the top byte stays 0; two equal pixels and weight 0 give
+// the first). A channel's sum is at most 255 x 256, so 16 bits hold it, and a block of 16 bytes
+// at a time is what the compiler does in a few vector instructions.
+void blend_rows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, std::size_t count,
+                int weight) {
+    const auto* a = reinterpret_cast<const std::uint8_t*>(upper);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(lower);
+    auto* line = reinterpret_cast<std::uint8_t*>(out);
+    const auto w = static_cast<std::uint16_t>(weight);
+    const auto v = static_cast<std::uint16_t>(256 - weight);
+    const auto channel = [w, v](std::uint8_t first, std::uint8_t second) {
+        return static_cast<std::uint8_t>(static_cast<std::uint16_t>(first * v + second * w) >> 8);
+    };
+    const std::size_t bytes = count * sizeof *out;
+    std::size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        std::uint8_t block[16];
+        for (std::size_t k = 0; k < 16; ++k) block[k] = channel(a[i + k], b[i + k]);
+        std::memcpy(line + i, block, sizeof block);
+    }
+    for (; i < bytes; ++i) line[i] = channel(a[i], b[i]);
+}
+
+}  // namespace
+
+SharpScaler::SharpScaler(int source_w, int source_h, int repeat_x, int repeat_y, int area_w, int area_h)
+    : source_w_(source_w), source_h_(source_h), columns_(taps(source_w, repeat_x, area_w)), rows_(taps(source_h, repeat_y, area_h)) {
+    straight_across_ = area_w == source_w;
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+        straight_across_ = straight_across_ && columns_[x].first == static_cast<int>(x) && columns_[x].weight == 0;
+    }
+    // The taps grow with the output column, so one pass finds them all.
+    past_column_.resize(static_cast<std::size_t>(std::max(source_w, 0)));
+    std::size_t x = 0;
+    for (int s = 0; s < source_w; ++s) {
+        while (x < columns_.size() && columns_[x].second <= s) ++x;
+        past_column_[static_cast<std::size_t>(s)] = static_cast<int>(x);
+    }
+}
+
+// Output pixel i samples the repeated picture at its centre, between two of its pixels, as a
+// smooth scaler does; each of those is the source pixel it repeats.
+std::vector<SharpScaler::Tap> SharpScaler::taps(int source, int repeat, int area) {
+    std::vector<Tap> result(static_cast<std::size_t>(std::max(area, 0)));
+    const int repeated = source * repeat;
+    for (int i = 0; i < area; ++i) {
+        const double at = (i + 0.5) * repeated / area - 0.5;
+        const double below = std::floor(at);
+        const int first = std::clamp(static_cast<int>(below), 0, repeated - 1);
+        const int second = std::clamp(static_cast<int>(below) + 1, 0, repeated - 1);
+        Tap& tap = result[static_cast<std::size_t>(i)];
+        tap.first = first / repeat;
+        tap.second = second / repeat;
+        tap.weight = tap.first == tap.second ? 0 : static_cast<int>(std::lround((at - below) * 256.0));
+        if (tap.weight >= 256) {
+            tap.first = tap.second;
+            tap.weight = 0;
+        }
+    }
+    return result;
+}
+
+void SharpScaler::scale(const std::uint32_t* source, std::uint32_t* out, int pitch) const {
+    scale_area(source, out, pitch, ScreenArea{0, 0, source_w_, source_h_});
+}
+
+// The taps grow with the index, so the outputs reaching a span of the source are one run.
+std::pair<int, int> SharpScaler::reaching(const std::vector<Tap>& taps, int from, int to) {
+    int first = 0;
+    const int count = static_cast<int>(taps.size());
+    while (first < count && std::max(taps[static_cast<std::size_t>(first)].first,
+                                      taps[static_cast<std::size_t>(first)].second) < from) {
+        ++first;
+    }
+    int last = first;
+    while (last < count && std::min(taps[static_cast<std::size_t>(last)].first,
+                                    taps[static_cast<std::size_t>(last)].second) < to) {
+        ++last;
+    }
+    return {first, last};
+}
+
+// Each output row is a source row scaled across, or a blend of two neighbouring ones at a seam.
+// So each source row the area needs is scaled across once, into one of two rows kept aside, and
+// every output row is a copy of one of those or a blend of both: most rows are copies, and the
+// columns' weights are worked out only once a source row. Where the columns are the source's own
+// (a window as wide as the screen), the source row is its own scaled row.
+ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* out, int pitch,
+                                   ScreenArea changed) const {
+    if (changed.empty()) return {};
+    const auto [top, bottom] = reaching(rows_, changed.y, changed.y + changed.height);
+    // Plain variables, not a structured binding: the lambda below uses them, which not every
+    // compiler the project is built with allows for a binding.
+    const std::pair<int, int> across = reaching(columns_, changed.x, changed.x + changed.width);
+    const int left = across.first;
+    const int right = across.second;
+    if (top >= bottom || left >= right) return {};
+    const auto span = static_cast<std::size_t>(right - left);
+    struct ScaledRow {
+        int source_row = -1;
+        std::vector<std::uint32_t> pixels;
+    };
+    const std::size_t kept_span = straight_across_ ? 0 : span;
+    std::array<ScaledRow, 2> kept{ScaledRow{-1, std::vector<std::uint32_t>(kept_span)},
+                                  ScaledRow{-1, std::vector<std::uint32_t>(kept_span)}};
+    // The rows are needed in growing order, so the one to give up is the one further up.
+    auto scaled_row = [&](int source_row) -> const std::uint32_t* {
+        if (straight_across_) return source_line(source, source_row) + left;
+        for (const ScaledRow& row : kept) {
+            if (row.source_row == source_row) return row.pixels.data();
+        }
+        const bool first_older = kept[0].source_row < kept[1].source_row;
+        ScaledRow& row = first_older ? kept[0] : kept[1];
+        const ScaledRow& other = first_older ? kept[1] : kept[0];
+        row.source_row = source_row;
+        // Pictures have many rows like the one above them; those come out the same.
+        if (other.source_row >= 0 && std::memcmp(source_line(source, source_row), source_line(source, other.source_row),
+                                                 static_cast<std::size_t>(source_w_) * sizeof *source) == 0) {
+            row.pixels = other.pixels;
+        } else {
+            scale_row(source_line(source, source_row), row.pixels.data(), left, right);
+        }
+        return row.pixels.data();
+    };
+    for (auto y = static_cast<std::size_t>(top); y < static_cast<std::size_t>(bottom); ++y) {
+        const Tap& row = rows_[y];
+        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch + left;
+        const std::uint32_t* upper = scaled_row(row.first);
+        if (row.weight == 0) {
+            std::memcpy(line, upper, span * sizeof *line);
+            continue;
+        }
+        const std::uint32_t* lower = scaled_row(row.second);
+        if (std::memcmp(upper, lower, span * sizeof *line) == 0) {
+            std::memcpy(line, upper, span * sizeof *line);
+            continue;
+        }
+        blend_rows(upper, lower, line, span, row.weight);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// A run of equal source pixels is one colour across every output column that samples only it,
+// the seams inside it included: such a stretch is filled at once, and only the seams between two
+// different pixels are blended.
+void SharpScaler::scale_row(const std::uint32_t* source_row, std::uint32_t* out, int left, int right) const {
+    int x = left;
+    while (x < right) {
+        const Tap& column = columns_[static_cast<std::size_t>(x)];
+        const std::uint32_t colour = source_row[column.first];
+        if (source_row[column.second] != colour) {
+            out[x - left] = blend(colour, source_row[column.second], column.weight);
+            ++x;
+            continue;
+        }
+        int last = column.second;
+        while (last + 1 < source_w_ && source_row[last + 1] == colour) ++last;
+        const int end = std::min(right, past_column_[static_cast<std::size_t>(last)]);
+        std::fill(out + (x - left), out + (end - left), colour);
+        x = end;
+    }
+}
+
+}  // namespace kav
