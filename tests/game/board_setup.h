@@ -1,18 +1,14 @@
 #pragma once
-// Positions written as nine characters for cells 1-9: '.' empty, 'x' user, 'o' computer.
+// Positions written as nine characters for cells 1-9 (support/board_cells.h), set into a game.
 
 #include <string>
 
 #include "game/game.h"
+#include "support/board_cells.h"
 
 namespace kav::testing {
 
-inline void set_board(Game& game, const std::string& cells) {
-    for (int k = 1; k <= 9; ++k) {
-        const char c = cells[static_cast<std::size_t>(k - 1)];
-        game.board[k] = c == 'x' ? user_stone : c == 'o' ? computer_stone : empty_cell;
-    }
-}
+inline void set_board(Game& game, const std::string& cells) { game.board = board_of(cells); }
 
 inline std::string board_text(const Game& game) {
     std::string cells;

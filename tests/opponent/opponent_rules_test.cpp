@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "opponent/opponent_rules.h"
+#include "support/board_cells.h"
 
 namespace kav {
 namespace {
 
-// Nine characters for cells 1-9: '.' empty, 'x' user, 'o' computer.
-Board board_of(const std::string& cells) {
-    Board board;
-    for (int k = 1; k <= 9; ++k) {
-        const char c = cells[static_cast<std::size_t>(k - 1)];
-        board[k] = c == 'x' ? user_stone : c == 'o' ? computer_stone : empty_cell;
-    }
-    return board;
-}
+using testing::board_of;
 
 TEST(BeginnerCell, NinthsOfTheUnitNameTheCells) {
     const std::vector<std::pair<float, int>> cases = {
