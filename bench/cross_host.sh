@@ -39,8 +39,10 @@ case "${CROSS_HOST_PATH:-match}" in
   *) echo "cross_host.sh: no path named ${CROSS_HOST_PATH}: match, pages or again" >&2; exit 2 ;;
 esac
 cd "$work"
-env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-  "$build/kavorimentas" --record window.rec >/dev/null 2>&1 &
+# The sound goes to a scratch file of the disk driver (newer SDL refuses /dev/null, which is no
+# regular file); it is only checked to have been written.
+env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/window.sound" \
+  "$build/kavorimentas" --record window.rec >window.out 2>&1 &
 game=$!
 for _ in $(seq 100); do grep -q '^trace mode title' window.rec 2>/dev/null && break; sleep 0.1; done
 window=$(DISPLAY="$display" xdotool search --sync --pid "$game" | head -1)
@@ -52,6 +54,7 @@ for entry in "${keys[@]}"; do
 done
 wait "$game" || true
 game=""
+[ -s window.sound ] || echo "cross_host.sh: the window played no sound into the disk driver's file: $(tail -n 2 window.out)" >&2
 
 # When each key reached the game: the first clock reading after its `key` entry.
 awk '/^start /{print "start", $2} /^key /{k=1} /^now /{if(k){print "key", $2; k=0}}' window.rec >keys.txt

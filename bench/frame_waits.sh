@@ -29,7 +29,9 @@ wineserver -w
 keys=(2:Right 0.3:Right 0.3:Return 3:a 3:1 1.2:2 1.2:3 1.2:4 1.2:5 1.2:6 1.2:7 1.2:8 1.2:9 6:alt+e)
 play() {  # NAME COMMAND...: one run, its recording in NAME.rec
   local name=$1 window; shift
-  (cd "$work" && exec env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+  # The disk driver writes into a scratch file in the work folder, named relative to it so that
+  # the Windows program finds it too (newer SDL refuses /dev/null, which is no regular file).
+  (cd "$work" && exec env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$name.sound" \
      "$@" --record "$name.rec" >"$name.out" 2>&1) &
   game=$!
   for _ in $(seq 150); do
@@ -45,6 +47,7 @@ play() {  # NAME COMMAND...: one run, its recording in NAME.rec
   wait "$game" || true
   game=""
   wineserver -w
+  [ -s "$work/$name.sound" ] || echo "$name: no sound in the disk driver's file: $(tail -n 2 "$work/$name.out")" >&2
 }
 lateness() {  # NAME
   awk '/^now /{ t = $2; if (pending) { if (t >= due) print (t - due) * 1000, keyed; else early++ } pending = 0 }
