@@ -40,7 +40,7 @@ case "${CROSS_HOST_PATH:-match}" in
 esac
 cd "$work"
 # The sound goes to a scratch file of the disk driver (newer SDL refuses /dev/null, which is no
-# regular file); it is only checked to have been written.
+# regular file).
 env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/window.sound" \
   "$build/kavorimentas" --record window.rec >window.out 2>&1 &
 game=$!
@@ -54,7 +54,11 @@ for entry in "${keys[@]}"; do
 done
 wait "$game" || true
 game=""
-[ -s window.sound ] || echo "cross_host.sh: the window played no sound into the disk driver's file: $(tail -n 2 window.out)" >&2
+# The driver starts its file afresh at each reopen, so the file may end empty; a driver that
+# refused it made the game say so.
+if grep -q "no sound device" window.out; then
+  echo "cross_host.sh: the disk driver refused its file: $(grep "no sound device" window.out)" >&2
+fi
 
 # When each key reached the game: the first clock reading after its `key` entry.
 awk '/^start /{print "start", $2} /^key /{k=1} /^now /{if(k){print "key", $2; k=0}}' window.rec >keys.txt
