@@ -321,8 +321,14 @@ void check_disk_sound(const Program& program) {
     std::error_code error;
     const auto size = std::filesystem::file_size(program.dir / disk_sound_file, error);
     if (error || size == 0) {
-        std::fprintf(stderr, "versus_bare: %s: the disk driver wrote no sound to %s (see %s)\n", program.name.c_str(),
-                     (program.dir / disk_sound_file).c_str(), (program.dir / "stderr.txt").c_str());
+        // The program's own word on it, before its folder goes.
+        std::ifstream said(program.dir / "stderr.txt");
+        std::string line, last;
+        while (std::getline(said, line)) {
+            if (line.find("device") != std::string::npos) last = line;
+        }
+        std::fprintf(stderr, "versus_bare: %s: the disk driver wrote no sound to %s%s%s\n", program.name.c_str(),
+                     (program.dir / disk_sound_file).c_str(), last.empty() ? "" : ": ", last.c_str());
     }
 }
 
