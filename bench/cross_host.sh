@@ -39,8 +39,10 @@ case "${CROSS_HOST_PATH:-match}" in
   *) echo "cross_host.sh: no path named ${CROSS_HOST_PATH}: match, pages or again" >&2; exit 2 ;;
 esac
 cd "$work"
-env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-  "$build/kavorimentas" --record window.rec >/dev/null 2>&1 &
+# The sound goes to a scratch file of the disk driver (newer SDL refuses /dev/null, which is no
+# regular file).
+env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/window.sound" \
+  "$build/kavorimentas" --record window.rec >window.out 2>&1 &
 game=$!
 for _ in $(seq 100); do grep -q '^trace mode title' window.rec 2>/dev/null && break; sleep 0.1; done
 window=$(DISPLAY="$display" xdotool search --sync --pid "$game" | head -1)
@@ -52,6 +54,11 @@ for entry in "${keys[@]}"; do
 done
 wait "$game" || true
 game=""
+# The driver starts its file afresh at each reopen, so the file may end empty; a driver that
+# refused it made the game say so.
+if grep -q "no sound device" window.out; then
+  echo "cross_host.sh: the disk driver refused its file: $(grep "no sound device" window.out)" >&2
+fi
 
 # When each key reached the game: the first clock reading after its `key` entry.
 awk '/^start /{print "start", $2} /^key /{k=1} /^now /{if(k){print "key", $2; k=0}}' window.rec >keys.txt

@@ -6,7 +6,7 @@
 // which stamps, on the clock this program reads too, each audio buffer that brings sound after
 // silence at the moment it is handed to the driver, and each present. Prints figures; judges
 // nothing.
-//   versus_bare GAME BARE [samples]
+//   versus_bare GAME BARE [samples]   (of key to frame, and of key to sound in each state)
 //   versus_bare --presents DRIVER BARE [keys a batch]
 //
 // - start: from the fork to the first frame on screen (a pixel of it read back from the X server);
@@ -261,7 +261,11 @@ std::size_t count_after(const std::vector<double>& times, double from, double to
     return static_cast<std::size_t>(std::count_if(times.begin(), times.end(), [&](double t) { return t > from && t <= to; }));
 }
 
+// The disk driver's file, in each program's own folder.
+constexpr const char* disk_sound_file = "sound.raw";
+
 struct Program {
+    std::string name;
     pid_t pid = -1;
     Clock::time_point started;
     std::filesystem::path dir;
@@ -279,6 +283,7 @@ std::string stamps_library() {
 
 Program launch(const std::string& binary, const std::string& name, const std::vector<std::string>& args = {}) {
     Program program;
+    program.name = name;
     program.dir = std::filesystem::temp_directory_path() / ("versus_bare." + std::to_string(getpid()) + "." + name);
     std::filesystem::create_directories(program.dir);
     program.stamps = program.dir / "stamps.txt";
@@ -289,9 +294,11 @@ Program launch(const std::string& binary, const std::string& name, const std::ve
     if (program.pid == 0) {
         if (chdir(program.dir.c_str()) != 0) _exit(127);
         if (std::getenv("VERSUS_BARE_MONITOR") == nullptr) {
-            // The disk driver's sound is timed by the stamps; the file itself is not read.
+            // The disk driver's sound is timed by the stamps; the file itself is only checked to
+            // have been written. It is a scratch file (newer SDL refuses /dev/null, which is no
+            // regular file), about 100 KB a second while the device is open, gone with the folder.
             setenv("SDL_AUDIODRIVER", "disk", 1);
-            setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+            setenv("SDL_DISKAUDIOFILE", (program.dir / disk_sound_file).c_str(), 1);
         }
         setenv("LD_PRELOAD", library.c_str(), 1);
         setenv("SDL_STAMPS", program.stamps.c_str(), 1);
@@ -307,17 +314,35 @@ Program launch(const std::string& binary, const std::string& name, const std::ve
     return program;
 }
 
+// Under the disk driver, a program whose device never opened played nothing: its sound figures
+// would be missing, and this says why.
+void check_disk_sound(const Program& program) {
+    if (std::getenv("VERSUS_BARE_MONITOR") != nullptr) return;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(program.dir / disk_sound_file, error);
+    if (error || size == 0) {
+        // The program's own word on it, before its folder goes.
+        std::ifstream said(program.dir / "stderr.txt");
+        std::string line, last;
+        while (std::getline(said, line)) {
+            if (line.find("device") != std::string::npos) last = line;
+        }
+        std::fprintf(stderr, "versus_bare: %s: the disk driver wrote no sound to %s%s%s\n", program.name.c_str(),
+                     (program.dir / disk_sound_file).c_str(), last.empty() ? "" : ": ", last.c_str());
+    }
+}
+
 void stop(Program& program) {
     kill(program.pid, SIGTERM);
-    for (int i = 0; i < 60; ++i) {
-        if (waitpid(program.pid, nullptr, WNOHANG) == program.pid) {
-            std::filesystem::remove_all(program.dir);
-            return;
-        }
-        std::this_thread::sleep_for(50ms);
+    bool ended = false;
+    for (int i = 0; i < 60 && !ended; ++i) {
+        ended = waitpid(program.pid, nullptr, WNOHANG) == program.pid;
+        if (!ended) std::this_thread::sleep_for(50ms);
     }
-    kill(program.pid, SIGKILL);
-    waitpid(program.pid, nullptr, 0);
+    if (!ended) {
+        kill(program.pid, SIGKILL);
+        waitpid(program.pid, nullptr, 0);
+    }
     std::filesystem::remove_all(program.dir);
 }
 
@@ -480,7 +505,8 @@ void versus(const std::string& game_binary, const std::string& bare_binary, std:
     }
 
     // In turns: the game after a rest, the bare program, the game awake, the bare program, ...
-    for (int i = 0; i < 12; ++i) {
+    // as many of each as key to frame has samples, at least six.
+    for (std::size_t i = 0; i < 2 * std::max<std::size_t>(samples, 6); ++i) {
         const bool warm = i % 2 == 1;
         const Sound s = key_to_sound(x, g);
         if (warm || s.reopened) (warm ? game.warm_sound : game.rest_sound).push_back(s);
@@ -501,6 +527,8 @@ void versus(const std::string& game_binary, const std::string& bare_binary, std:
     x.type(XK_x);
     std::this_thread::sleep_for(1s);
     key_to_frame(x, g, b, samples, game, bare);
+    check_disk_sound(g);
+    check_disk_sound(b);
     stop(g);
     stop(b);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Every figure of the window host against a bare SDL2 program, both running at once under one
-# virtual X server and measured from outside in turns, the same way (about five minutes).
+# virtual X server and measured from outside in turns, the same way (about four minutes with 12 samples).
 # Prints figures; judges nothing.
-#   bench/versus_bare.sh [build folder] [key-to-frame samples] [sound driver]
+#   bench/versus_bare.sh [build folder] [samples] [sound driver]
+# Samples: of key to frame, and of key to sound after a rest and awake (at least 6 each; about
+# 8 s a pair of the sound).
 # The sound goes to SDL's disk driver (the default, `disk`). It sleeps a whole number of
 # milliseconds per buffer, so both programs ask it for 240 frames, 5 ms a buffer, a sound card's
 # pace. With `pulseaudio` or `pipewire` both play to a server of the script's own instead
