@@ -362,7 +362,7 @@ void SdlHost::wait_until(double deadline) {
     // Sleep until something happens or the deadline comes; a wait without a deadline wakes once
     // a second all the same.
     SDL_Event event;
-    if (impl_->event_wait.wait(left, event)) {
+    if (impl_->event_wait.wait(left, SDL_GetWindowFromID(impl_->screen.window_id()), event)) {
         impl_->handle(event);
         impl_->drain_events();
     }
