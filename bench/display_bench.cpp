@@ -128,8 +128,28 @@ double curtain_rate(kav::Display& display, kav::SdlScreen& screen) {
     return rings / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A game screen as a lost match leaves it, drawn with the screen's own shapes: the board with its
+// grid and stones, a score and a row of text on the background, whose palette entry then
+// flickers. Every row of the picture holds the background, so every row changes with it.
+void draw_lost_match(kav::Display& display) {
+    display.fill_box(0, 0, 639, 479, 0);
+    display.fill_box(47, 47, 355, 351, 3);
+    for (const int at : {149, 251}) {
+        display.draw_line(at, 52, at, 346, 15);
+        display.draw_line(52, at - 2, 350, at - 2, 15);
+    }
+    for (const auto& [x, y] : {std::pair{98, 98}, std::pair{200, 200}, std::pair{302, 302}, std::pair{302, 98}}) {
+        display.draw_circle(x, y, 40, 12);
+        display.flood_fill(x, y, 12, 12);
+    }
+    display.draw_box(400, 60, 600, 120, 14);
+    display.locate(20, 52);
+    display.print_text("Sie haben verloren", true);
+}
+
 // Per present at three window sizes: the game's window when the information page's frame blinks
-// (a box of 336x32 in another colour) and when the whole screen changes, against the bare
+// (a box of 336x32 in another colour) and when the lost match's background flickers (every row
+// of the picture changes), against the bare
 // program, and the curtain's rate. Processor time of this process; the X server's own share apart, when it is known.
 void present_costs(kav::Display& display) {
     using namespace kav;
@@ -160,18 +180,22 @@ void present_costs(kav::Display& display) {
             blink = per_present(
                 runs, [&](int i) { display.draw_box(152, 100, 487, 131, i % 2 != 0 ? 14 : 15); },
                 [&] { screen.present(display); });
+            draw_lost_match(display);
+            screen.present(display);
+            constexpr std::int32_t flicker[] = {7, 0, 7, 15};
             whole = per_present(
-                runs, [&](int i) { display.fill_box(0, 0, 639, 479, 1 + i % 2); }, [&] { screen.present(display); });
+                runs, [&](int i) { display.set_palette(0, flicker[i % 4]); }, [&] { screen.present(display); });
+            display.reset_palette();
             curtain = curtain_rate(display, screen);
         }
         const Cost bare = bare_present(width, height, software, runs);
-        std::printf("present at %dx%d (%s): blinking frame %.1f us, whole screen %.1f us; bare %.1f us; "
+        std::printf("present at %dx%d (%s): blinking frame %.1f us, flicker %.1f us; bare %.1f us; "
                     "ratios %.2f and %.2f\n",
                     width, height, software ? "software" : "renderer", blink.us, whole.us, bare.us, blink.us / bare.us,
                     whole.us / bare.us);
         std::printf("  the curtain without sound: %.0f frames/s at most, the game shows 70\n", curtain);
         if (std::getenv("KAV_BENCH_X_SERVER") != nullptr) {
-            std::printf("  the X server besides: blinking frame %.1f us, whole screen %.1f us; bare %.1f us\n",
+            std::printf("  the X server besides: blinking frame %.1f us, flicker %.1f us; bare %.1f us\n",
                         blink.server_us, whole.server_us, bare.server_us);
         }
     }

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     if (only != "baseline") {
         kav::EventWait event_wait;
-        measure("the window's wait", frames, [&](double seconds, SDL_Event& event) { return event_wait.wait(seconds, event); });
+        measure("the window's wait", frames, [&](double seconds, SDL_Event& event) { return event_wait.wait(seconds, window, event); });
     }
     if (only != "window") measure("baseline: SDL's wait + sleep", frames, sdl_wait);
     SDL_DestroyWindow(window);

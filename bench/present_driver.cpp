@@ -57,12 +57,15 @@ int main(int argc, char** argv) {
         Game game(pc, GameSettings{"https://kavorimentas.example.org/"});
         pc.on_close_request([&pc] { pc.end_program(0); });
         draw_lost_match(game);
-        constexpr std::int32_t flicker_values[] = {7, 0, 7, 15};
-        for (unsigned step = 0;; ++step) {
+        constexpr std::int32_t flicker_values[] = {7, 0, 7, 15};  // each unlike the one before
+        // Counted in keys, not in turns of the loop: every key must change the picture, or a
+        // key whose step repeats the last one makes no present and its work is put on the others.
+        for (unsigned step = 0;;) {
             if (pc.read_key().empty()) {
                 pc.idle();
                 continue;
             }
+            ++step;
             if (flicker) {
                 pc.set_palette(0, flicker_values[step % 4]);
             } else {

@@ -626,11 +626,15 @@ double present_batch(X& x, const Program& program, int keys) {
     return presents > 0 ? cpu / static_cast<double>(presents) * 1e6 : NAN;
 }
 
+// Batches of each program in turns: the machine's load moves, and a median over many short
+// batches holds still where a few long ones do not.
+constexpr int present_batches = 9;
+
 void presents(const std::string& driver_binary, const std::string& bare_binary, int keys) {
     X x;
     std::printf("per present, the main thread's processor time measured from outside over batches of %d keys, "
                 "min / median / max of %d batches each, taken in turns; the ratio is of the medians\n",
-                keys, 5);
+                keys, present_batches);
     std::printf("| %-9s | %-7s | %-26s | %-26s | %6s |\n", "window", "change", "this game", "bare SDL2", "ratio");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(11, '-').c_str(), std::string(9, '-').c_str(),
                 std::string(28, '-').c_str(), std::string(28, '-').c_str(), std::string(8, '-').c_str());
@@ -644,7 +648,7 @@ void presents(const std::string& driver_binary, const std::string& bare_binary, 
             x.place(b.window, 0, 0, width, height);
             std::this_thread::sleep_for(500ms);
             std::vector<double> game_us, bare_us;
-            for (int batch = 0; batch < 5; ++batch) {
+            for (int batch = 0; batch < present_batches; ++batch) {
                 game_us.push_back(present_batch(x, g, keys));
                 bare_us.push_back(present_batch(x, b, keys));
             }

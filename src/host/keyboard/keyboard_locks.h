@@ -13,9 +13,16 @@ namespace kav {
 
 class KeyboardLocks {
 public:
+    // How read() learns the states. `ask` asks the X server each time, a round trip. `follow`
+    // has the server tell the connection of every change as it happens (changes made in other
+    // windows too), so that read() only takes in what has come and asks nothing: the window
+    // reads the states with every key. The X server sends such a change before any key event
+    // that follows it, so a key sees the states the keys before it left.
+    enum class Reading { ask, follow };
+
     // Opens its own connection to `display_name` (null: $DISPLAY); nullptr if there is no X
-    // server or it lacks XKB. Windows needs no connection.
-    static std::unique_ptr<KeyboardLocks> open(const char* display_name = nullptr);
+    // server or it lacks XKB. Windows needs no connection, and reads the states for nothing.
+    static std::unique_ptr<KeyboardLocks> open(const char* display_name = nullptr, Reading reading = Reading::ask);
     ~KeyboardLocks();
 
     LockState read();

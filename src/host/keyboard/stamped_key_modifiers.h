@@ -21,6 +21,16 @@ std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg& message);
 // the program was busy) are one press and a repeat to SDL. SDL asks the server for repeats without
 // releases (XKB's detectable auto-repeat): where it has them, every release is real, and a press
 // after one is new.
+// Whether SDL's window-manager event for this message is one the window reads: an X key press
+// or release. None on Windows.
+bool stamps_a_key(const SDL_SysWMmsg& message);
+
+// Lets only the window-manager events that stamp a key into SDL's queue (sdl_key_stamp_filter.cpp),
+// after any event filter set before. SDL answers an event queued while the program waits with a
+// wake-up message to itself, which comes back as a window-manager event of its own: with all of
+// them queued, the two would wake the waiting program back and forth, thousands of times a second.
+void queue_only_key_stamps();
+
 class StampedKeyPresses {
 public:
     // For a window-manager event that is an X key press: whether it presses its key anew. Nothing

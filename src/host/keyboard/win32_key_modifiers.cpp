@@ -6,6 +6,8 @@
 
 namespace kav {
 
+bool stamps_a_key(const SDL_SysWMmsg&) { return false; }
+
 std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg&) { return std::nullopt; }
 
 // Windows marks a held key's repeats in its own key messages, and SDL reads that mark.

@@ -87,7 +87,7 @@ void press_lock_key(unsigned short virtual_key, bool counted) {
 
 struct KeyboardLocks::State {};
 
-std::unique_ptr<KeyboardLocks> KeyboardLocks::open(const char*) {
+std::unique_ptr<KeyboardLocks> KeyboardLocks::open(const char*, Reading) {
     static bool filter_installed = false;
     if (!filter_installed) {
         SDL_GetEventFilter(&previous_filter, &previous_userdata);

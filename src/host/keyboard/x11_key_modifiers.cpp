@@ -6,6 +6,12 @@
 
 namespace kav {
 
+bool stamps_a_key(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const int type = message.msg.x11.event.type;
+    return type == KeyPress || type == KeyRelease;
+}
+
 std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != KeyPress) return std::nullopt;
     const unsigned int state = message.msg.x11.event.xkey.state;

@@ -14,21 +14,36 @@ struct KeyboardLocks::State {
     ::Display* display = nullptr;
     unsigned int num_mask = 0;
     int xkb_opcode = 0;
+    int xkb_event = 0;
     Atom scroll_indicator = None;
+    int scroll_index = -1;
+    Reading reading = Reading::ask;
+    LockState known;
+
+    LockState ask();
+    void take_in_changes();
 };
 
-std::unique_ptr<KeyboardLocks> KeyboardLocks::open(const char* display_name) {
+std::unique_ptr<KeyboardLocks> KeyboardLocks::open(const char* display_name, Reading reading) {
     int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
     ::Display* display = XkbOpenDisplay(display_name, nullptr, nullptr, &major, &minor, &reason);
     if (display == nullptr) return nullptr;
     std::unique_ptr<KeyboardLocks> locks(new KeyboardLocks);
     locks->state_ = std::make_unique<State>();
-    locks->state_->display = display;
+    State& state = *locks->state_;
+    state.display = display;
+    state.reading = reading;
+    XkbQueryExtension(display, &state.xkb_opcode, &state.xkb_event, nullptr, &major, &minor);
     // Num Lock is whichever modifier the keymap binds it to (usually Mod2).
-    locks->state_->num_mask = XkbKeysymToModifiers(display, XK_Num_Lock);
-    locks->state_->scroll_indicator = XInternAtom(display, "Scroll Lock", False);
-    int first_event = 0, first_error = 0;
-    XQueryExtension(display, XkbName, &locks->state_->xkb_opcode, &first_event, &first_error);
+    state.num_mask = XkbKeysymToModifiers(display, XK_Num_Lock);
+    state.scroll_indicator = XInternAtom(display, "Scroll Lock", False);
+    if (reading == Reading::follow) {
+        // Told of changes from here on, then asked once: nothing falls between the two.
+        XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask, XkbModifierLockMask);
+        XkbSelectEventDetails(display, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
+                              XkbAllIndicatorsMask);
+        state.known = state.ask();
+    }
     return locks;
 }
 
@@ -38,19 +53,42 @@ KeyboardLocks::~KeyboardLocks() {
 
 void* KeyboardLocks::connection() const { return state_->display; }
 
-LockState KeyboardLocks::read() {
+LockState KeyboardLocks::State::ask() {
     LockState locks;
     XkbStateRec xkb{};
-    if (XkbGetState(state_->display, XkbUseCoreKbd, &xkb) == Success) {
+    if (XkbGetState(display, XkbUseCoreKbd, &xkb) == Success) {
         locks.caps = (xkb.locked_mods & LockMask) != 0;
-        locks.num = state_->num_mask != 0 && (xkb.locked_mods & state_->num_mask) != 0;
+        locks.num = num_mask != 0 && (xkb.locked_mods & num_mask) != 0;
     }
     Bool on = False;
-    if (state_->scroll_indicator != None &&
-        XkbGetNamedIndicator(state_->display, state_->scroll_indicator, nullptr, &on, nullptr, nullptr)) {
+    int index = -1;
+    if (scroll_indicator != None && XkbGetNamedIndicator(display, scroll_indicator, &index, &on, nullptr, nullptr)) {
         locks.scroll = on != False;
+        scroll_index = index;
     }
     return locks;
+}
+
+// Takes in the changes the server has sent; reading them asks nothing of the server.
+void KeyboardLocks::State::take_in_changes() {
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != xkb_event) continue;
+        const XkbEvent& xkb = reinterpret_cast<const XkbEvent&>(event);
+        if (xkb.any.xkb_type == XkbStateNotify) {
+            known.caps = (xkb.state.locked_mods & LockMask) != 0;
+            known.num = num_mask != 0 && (xkb.state.locked_mods & num_mask) != 0;
+        } else if (xkb.any.xkb_type == XkbIndicatorStateNotify && scroll_index >= 0) {
+            known.scroll = (xkb.indicators.state & (1u << scroll_index)) != 0;
+        }
+    }
+}
+
+LockState KeyboardLocks::read() {
+    if (state_->reading == Reading::ask) return state_->ask();
+    state_->take_in_changes();
+    return state_->known;
 }
 
 void KeyboardLocks::write(LockState locks) {

@@ -151,7 +151,10 @@ ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* o
             continue;
         }
         const std::uint32_t* lower = scaled_row(row.second);
-        if (std::memcmp(upper, lower, span * sizeof *line) == 0) {
+        // Two equal source rows scale alike; the source rows are the shorter to compare. (Rows
+        // that differ only outside the area blend to the same pixels all the same.)
+        if (std::memcmp(source_line(source, row.first), source_line(source, row.second),
+                        static_cast<std::size_t>(source_w_) * sizeof *source) == 0) {
             std::memcpy(line, upper, span * sizeof *line);
             continue;
         }

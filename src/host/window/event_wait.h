@@ -17,7 +17,8 @@ public:
     EventWait& operator=(const EventWait&) = delete;
 
     // Waits at most `seconds` (infinite: up to a second) for an event; true with it in `event`.
-    bool wait(double seconds, SDL_Event& event);
+    // `window`: the program's window, null before it opens.
+    bool wait(double seconds, SDL_Window* window, SDL_Event& event);
 
 private:
     struct Impl;

@@ -232,9 +232,12 @@ struct SdlHost::Impl {
         screen.set_title("Kavorimentas");
     }
 
+    // One look at the display server, then the events it brought: SDL_PollEvent looks again
+    // before each event, several system calls each time.
     void drain_events() {
+        SDL_PumpEvents();
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) handle(event);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
         keyboard.flush();
     }
 
@@ -276,7 +279,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
         no_display("SDL video driver '" + name + "'");
     }
     if (name == "x11" || name == "windows") {  // Windows: win32_locks.cpp
-        impl_->desktop_locks = KeyboardLocks::open();
+        impl_->desktop_locks = KeyboardLocks::open(nullptr, KeyboardLocks::Reading::follow);
         impl_->locks_last_resort = KeyboardLocks::open();
         if (impl_->desktop_locks) display_server::keep_going_when_lost(impl_->desktop_locks->connection());
     }
@@ -292,7 +295,10 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     impl_->keyboard.set_locks(locks);
     impl_->locks_at_start = locks;
     // Each key press takes its modifiers from its own X event.
-    if (impl_->desktop_locks) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (impl_->desktop_locks) {
+        queue_only_key_stamps();
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     SDL_StartTextInput();
 }
 
@@ -356,7 +362,7 @@ void SdlHost::wait_until(double deadline) {
     // Sleep until something happens or the deadline comes; a wait without a deadline wakes once
     // a second all the same.
     SDL_Event event;
-    if (impl_->event_wait.wait(left, event)) {
+    if (impl_->event_wait.wait(left, SDL_GetWindowFromID(impl_->screen.window_id()), event)) {
         impl_->handle(event);
         impl_->drain_events();
     }

@@ -50,7 +50,7 @@ struct EventWait::Impl {
 EventWait::EventWait() : impl_(std::make_unique<Impl>()) {}
 EventWait::~EventWait() = default;
 
-bool EventWait::wait(double seconds, SDL_Event& event) {
+bool EventWait::wait(double seconds, SDL_Window*, SDL_Event& event) {
     if (SDL_PollEvent(&event) != 0) return true;
     const double span = std::isfinite(seconds) ? std::min(seconds, 1.0) : 1.0;
     if (!(span > 0)) return false;
