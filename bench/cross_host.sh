@@ -45,7 +45,12 @@ env -u SDL_VIDEODRIVER DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE
   "$build/kavorimentas" --record window.rec >window.out 2>&1 &
 game=$!
 for _ in $(seq 100); do grep -q '^trace mode title' window.rec 2>/dev/null && break; sleep 0.1; done
-window=$(DISPLAY="$display" xdotool search --sync --pid "$game" | head -1)
+window=$(DISPLAY="$display" timeout 20 xdotool search --sync --pid "$game" | head -1 || true)
+if [ -z "$window" ]; then
+  echo "cross_host: the window did not appear; the game said:" >&2
+  cat window.out >&2
+  exit 1
+fi
 DISPLAY="$display" xdotool windowfocus --sync "$window"
 for entry in "${keys[@]}"; do
   IFS=: read -r _ x_name pause <<<"$entry"
