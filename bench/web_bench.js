@@ -97,14 +97,17 @@ async function browserCpu(url, keys) {
       await page.waitForTimeout(300);
     }
     await page.waitForTimeout(settleSeconds * 1000);
+    const frames = () => (game ? page.evaluate(() => window.kavorimentas.frames) : 0);
+    const framesBefore = await frames();
     const before = processCpu.sample(process.pid);
     const start = process.hrtime.bigint();
     await page.waitForTimeout(cpuSeconds * 1000);
     const after = processCpu.sample(process.pid);
     const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const painted = (await frames()) - framesBefore;
     const use = processCpu.used(before, after);
     const share = (value) => 100 * value / seconds;
-    return {percent: share(use.total), lost: use.lost,
+    return {percent: share(use.total), lost: use.lost, paints: painted / seconds,
             byRole: Object.fromEntries(Object.entries(use.byRole).map(([name, value]) => [name, share(value)]))};
   } finally {
     await browser.close();
@@ -145,8 +148,11 @@ async function printBrowserCpu(origin) {
     const roles = Object.entries(middle.byRole).sort((a, b) => b[1] - a[1])
       .map(([name, value]) => `${name} ${value.toFixed(2)}`).join(', ');
     const lost = runs.reduce((sum, r) => sum + r.lost, 0);
+    // The game's pages: how often the canvas changed while measured (each change costs the
+    // browser a frame of its own).
+    const paints = kind.keys ? `; ${middle.paints.toFixed(1)} paints a second` : '';
     console.log(`  ${kind.name}: ${three(figures[i])} % (median round by process: ${roles}` +
-                `${lost ? `; ${lost} threads ended while measured` : ''})`);
+                `${paints}${lost ? `; ${lost} threads ended while measured` : ''})`);
   });
   // Each round's ratio against the baseline measured next to it in the same round.
   const ratios = (of, to) => spread(results[of].map((r, round) => r.percent / results[to][round].percent));

@@ -48,8 +48,9 @@ void kav_viewport(int* width, int* height, double* pixel_ratio);
 void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, int repeat_x, int repeat_y);
 // Puts the rectangle (x, y, w, h) of width x height RGBA pixels onto the screen canvas (resizing
 // it, and then taking it whole, if its size differs), and that part of the enlarged picture of
-// it onto the page, at the browser's next frame: the pixels must stay in place until then, and
-// the rectangles of presents before that frame are put from them too.
+// it onto the page, once the program's step has ended (in a hidden page, at its next frame):
+// the pixels must stay in place until then, and the rectangles of presents before that paint
+// are put from them too.
 void kav_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 // Puts what was presented onto the canvas now, before its pixels go.
 void kav_paint();

@@ -72,6 +72,8 @@ var LibraryKavorimentas = {
     coarse: null,  // the media query of a touch screen
     promptRead: '',  // the prompt last read out
     liveTimer: 0,
+    typedAt: 0,  // when the game last wrote text, on performance.now()'s time line
+    typingPause: 400,  // how long the typing pauses before the rows are read out (ms)
 
     // The clock's pace: where it would be had it not stood since the last wake.
     paceMs: function() {
@@ -357,8 +359,21 @@ var LibraryKavorimentas = {
       var characters = Array.from(text);
       for (var i = 0; i < characters.length && column - 1 + i < 80; ++i) cells[column - 1 + i] = characters[i];
       Kav.changedRows[row] = true;
-      clearTimeout(Kav.liveTimer);
-      Kav.liveTimer = setTimeout(Kav.flushLive, 400);
+      // One timer for a run of text, not one for each of its characters (the information page
+      // prints its title a character at a time, twice a second): when it comes, it waits on for
+      // what is left of the pause after the last one.
+      Kav.typedAt = performance.now();
+      if (!Kav.liveTimer) Kav.liveTimer = setTimeout(Kav.typingPaused, Kav.typingPause);
+    },
+
+    typingPaused: function() {
+      var left = Kav.typedAt + Kav.typingPause - performance.now();
+      if (left > 0) {
+        Kav.liveTimer = setTimeout(Kav.typingPaused, left);
+        return;
+      }
+      Kav.liveTimer = 0;
+      Kav.flushLive();
     },
 
     // A row as it reads: without the lines and frames drawn in characters, blanks run together.
@@ -400,7 +415,7 @@ var LibraryKavorimentas = {
     Kav.canvas = document.getElementById('screen');
     Kav.context = Kav.canvas.getContext('2d', {alpha: false});
     Kav.view = document.getElementById('view');
-    Kav.viewContext = Kav.view.getContext('2d', {alpha: false});
+    Kav.viewContext = Kav.view.getContext('2d', {alpha: false, desynchronized: true});
     Kav.stage = document.getElementById('stage');
     Kav.prompt = document.getElementById('prompt');
     Kav.hint = document.getElementById('hint');
@@ -585,9 +600,12 @@ var LibraryKavorimentas = {
     Kav.drawView();
   },
 
-  // The pixels go onto the canvas at the browser's next frame, when it paints anyway, not while
-  // the program waits for its moment: the screen changed since then is put at once, from the
-  // program's picture as it is by then (which keeps every pixel, changed or not, in place).
+  // The pixels go onto the canvas once the program's step has ended (a microtask), not inside
+  // it: the screen changed since the last paint is put at once, from the program's picture as it
+  // is by then (which keeps every pixel, changed or not, in place). The view draws without the
+  // browser's frame (desynchronized): a paint at the browser's next frame would make it lay out,
+  // paint and composite the whole page for each small change, the most of what a blinking frame
+  // costs. A hidden page paints when it is shown again.
   kav_present__deps: ['$Kav'],
   kav_present: function(rgba, width, height, x, y, w, h) {
     var canvas = Kav.canvas;
@@ -613,7 +631,11 @@ var LibraryKavorimentas = {
     Kav.pending = {rgba: rgba, x: x, y: y, w: w, h: h, whole: w === width && h === height};
     if (!Kav.frameAsked) {
       Kav.frameAsked = true;
-      requestAnimationFrame(Kav.paint);
+      if (document.hidden) {
+        requestAnimationFrame(Kav.paint);
+      } else {
+        queueMicrotask(Kav.paint);
+      }
     }
   },
 

@@ -31,7 +31,7 @@ WebHost::WebHost(bool trace) : log_(trace) {
     start_of_day_ = kav_time_of_day();
 }
 
-// The canvas takes the pixels presented at the browser's next frame; they go with the host.
+// The canvas takes the pixels presented once the step has ended; they go with the host.
 WebHost::~WebHost() { kav_paint(); }
 
 double WebHost::now() { return kav_now(); }
@@ -54,8 +54,8 @@ void WebHost::sleep(double deadline) {
     if (deliver_input()) return;
     const double start = now();
     if (!(deadline > start)) return;
-    // Frames are paced by the emulated screen's retrace, as on every host; the browser paints
-    // the canvas as it is at its own next frame. Only a wait for input alone has no end: the
+    // Frames are paced by the emulated screen's retrace, as on every host; the page paints the
+    // canvas as it is once this step has ended. Only a wait for input alone has no end: the
     // page ends no run but by a key or a tap, which wakes it.
     kav_wait(std::isfinite(deadline) ? std::min(deadline, start + longest_sleep) : deadline);
     deliver_input();
