@@ -15,12 +15,6 @@ namespace kav {
 // display server stamps no modifiers (Windows: win32_key_modifiers.cpp).
 std::optional<Uint16> stamped_key_modifiers(const SDL_SysWMmsg& message);
 
-// Which X key presses are a key pressed anew rather than held. SDL takes a release followed by a
-// press of the same key at the same moment for the keyboard's repeat of a held key, as it is on a
-// server that sends repeats that way; so two taps of a key that come together (while the server or
-// the program was busy) are one press and a repeat to SDL. SDL asks the server for repeats without
-// releases (XKB's detectable auto-repeat): where it has them, every release is real, and a press
-// after one is new.
 // Whether SDL's window-manager event for this message is one the window reads: an X key press
 // or release. None on Windows.
 bool stamps_a_key(const SDL_SysWMmsg& message);
@@ -31,6 +25,12 @@ bool stamps_a_key(const SDL_SysWMmsg& message);
 // them queued, the two would wake the waiting program back and forth, thousands of times a second.
 void queue_only_key_stamps();
 
+// Which X key presses are a key pressed anew rather than held. SDL takes a release followed by a
+// press of the same key at the same moment for the keyboard's repeat of a held key, as it is on a
+// server that sends repeats that way; so two taps of a key that come together (while the server or
+// the program was busy) are one press and a repeat to SDL. SDL asks the server for repeats without
+// releases (XKB's detectable auto-repeat): where it has them, every release is real, and a press
+// after one is new.
 class StampedKeyPresses {
 public:
     // For a window-manager event that is an X key press: whether it presses its key anew. Nothing
