@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -121,11 +122,22 @@ void Display::render(std::uint32_t* rgb, int pitch, ScreenArea area) const {
         const std::uint8_t* attributes = s.pages[0].data() + s.index(0, y);
         std::uint32_t* out = rgb + static_cast<std::ptrdiff_t>(y) * pitch;
         int x = x0;
-        for (; x + 1 < x1; x += 2) {
-            const unsigned pair = (attributes[x] & 0x0Fu) | (attributes[x + 1] & 0x0Fu) << 4;
-            std::memcpy(out + x, pairs[pair].data(), sizeof pairs[pair]);
+        // A picture's rows are mostly long runs of one colour: eight pixels of one attribute are
+        // found in one comparison and filled at once, and only mixed ones are looked up.
+        for (; x + 8 <= x1; x += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, attributes + x, sizeof eight);
+            const unsigned first = attributes[x] & 0x0Fu;
+            if (((eight ^ (first * 0x0101010101010101u)) & 0x0F0F0F0F0F0F0F0Fu) == 0) {
+                std::fill_n(out + x, 8, colours[first]);
+                continue;
+            }
+            for (int k = x; k < x + 8; k += 2) {
+                const unsigned pair = (attributes[k] & 0x0Fu) | (attributes[k + 1] & 0x0Fu) << 4;
+                std::memcpy(out + k, pairs[pair].data(), sizeof pairs[pair]);
+            }
         }
-        if (x < x1) out[x] = colours[attributes[x] & 0x0F];
+        for (; x < x1; ++x) out[x] = colours[attributes[x] & 0x0F];
     }
 }
 

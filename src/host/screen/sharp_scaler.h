@@ -34,6 +34,18 @@ private:
         int second;
         int weight;
     };
+    // Source columns [from, to).
+    struct Span {
+        int from;
+        int to;
+    };
+    // A source row scaled across, kept for the output rows that show it.
+    struct ScaledRow {
+        int source_row = -1;
+        std::vector<std::uint32_t> pixels;
+        int against = -1;          // the source row it was made from, or -1
+        std::vector<Span> spans;   // where the two differ
+    };
     static std::vector<Tap> taps(int source, int repeat, int area);
     // The first and one past the last output index whose taps reach into [from, to).
     static std::pair<int, int> reaching(const std::vector<Tap>& taps, int from, int to);
@@ -42,14 +54,22 @@ private:
     }
     // Output columns [left, right) of one source row, scaled across only.
     void scale_row(const std::uint32_t* source_row, std::uint32_t* out, int left, int right) const;
+    // Where two source rows differ within columns [from, to), as spans; spans only a few
+    // columns apart are joined.
+    static void differing_spans(const std::uint32_t* a, const std::uint32_t* b, int from, int to,
+                                std::vector<Span>& spans);
+    // The output columns whose taps reach into `span`, within [left, right).
+    std::pair<int, int> reaching_columns(Span span, int left, int right) const;
 
     int source_w_;
     int source_h_;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
     bool straight_across_ = false;  // every output column is the source column of its index
-    // For each source column, the first output column that samples one further right.
-    std::vector<int> past_column_;
+    // For each source column s (and one past the last): the first output column that samples s
+    // or one further right, and the first that samples nothing left of s.
+    std::vector<int> reach_begin_;
+    std::vector<int> reach_end_;
 };
 
 }  // namespace kav

@@ -140,17 +140,23 @@ std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& source, i
 // Every screen mode in windows of many shapes (whole multiples, uneven enlargements, shrinking,
 // bars at the sides or above and below): the same pixels as the definition gives, for a picture
 // of runs of the sixteen colours, some one pixel long, with many rows the same as the one above
-// them or but for one pixel.
+// them or but for a pixel or a few runs.
 TEST(SharpScaler, GivesThePixelsOfTheDefinitionInEveryModeAndWindow) {
     std::mt19937 random(19);
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{640, 350}, std::pair{640, 400}}) {
         std::vector<std::uint32_t> source(static_cast<std::size_t>(w * h));
         for (std::size_t i = 0; i < source.size();) {
-            // The row above, or all but one pixel of it.
+            // The row above, or all but one pixel of it, or all but a few runs near or far
+            // from each other.
             if (i >= static_cast<std::size_t>(w) && random() % 2 == 0) {
                 const auto row = source.begin() + static_cast<std::ptrdiff_t>(i);
                 std::copy_n(row - w, w, row);
                 if (random() % 2 == 0) source[i + random() % static_cast<std::size_t>(w)] ^= 0x808080;
+                for (std::size_t runs = random() % 3 == 0 ? 1 + random() % 4 : 0; runs > 0; --runs) {
+                    const std::size_t at = random() % static_cast<std::size_t>(w);
+                    const std::size_t length = std::min<std::size_t>(1 + random() % 20, static_cast<std::size_t>(w) - at);
+                    for (std::size_t k = 0; k < length; ++k) source[i + at + k] ^= 0x404040;
+                }
                 i += static_cast<std::size_t>(w);
                 continue;
             }
