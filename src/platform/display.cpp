@@ -71,6 +71,15 @@ std::array<std::uint32_t, colour_count> Display::State::colours() const {
     return result;
 }
 
+ScreenArea Display::State::clipped(ScreenArea area) const {
+    const int x0 = std::max(area.x, 0);
+    const int y0 = std::max(area.y, 0);
+    const int x1 = std::min(area.x + area.width, geometry.width);
+    const int y1 = std::min(area.y + area.height, geometry.height);
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 template <class Pixel, class Shown>
 void Display::State::render_text(Pixel* rgb, int pitch, ScreenArea area, Shown shown) const {
     const ModeGeometry& g = geometry;
@@ -104,16 +113,13 @@ void Display::render(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
 
 void Display::render(std::uint32_t* rgb, int pitch, ScreenArea area) const {
     const State& s = *state_;
-    const int width = s.geometry.width;
-    const int x0 = std::max(area.x, 0);
-    const int y0 = std::max(area.y, 0);
-    const int x1 = std::min(area.x + area.width, width);
-    const int y1 = std::min(area.y + area.height, s.geometry.height);
-    if (x0 >= x1 || y0 >= y1) return;
+    const ScreenArea on_screen = s.clipped(area);
+    if (on_screen.empty()) return;
+    const int x0 = on_screen.x, y0 = on_screen.y;
+    const int x1 = x0 + on_screen.width, y1 = y0 + on_screen.height;
     const std::array<std::uint32_t, colour_count> colours = s.colours();
     if (!s.graphics()) {
-        s.render_text(rgb, pitch, ScreenArea{x0, y0, x1 - x0, y1 - y0},
-                      [&colours](std::uint8_t attribute) { return colours[attribute]; });
+        s.render_text(rgb, pitch, on_screen, [&colours](std::uint8_t attribute) { return colours[attribute]; });
         return;
     }
     // Two pixels at a time, from a table of every pair of colours: half the lookups.
@@ -144,16 +150,14 @@ void Display::render(std::uint32_t* rgb, int pitch, ScreenArea area) const {
 
 void Display::render_attributes(std::uint8_t* out, int pitch, ScreenArea area) const {
     const State& s = *state_;
-    const int x0 = std::max(area.x, 0);
-    const int y0 = std::max(area.y, 0);
-    const int x1 = std::min(area.x + area.width, s.geometry.width);
-    const int y1 = std::min(area.y + area.height, s.geometry.height);
-    if (x0 >= x1 || y0 >= y1) return;
+    const ScreenArea on_screen = s.clipped(area);
+    if (on_screen.empty()) return;
     if (!s.graphics()) {
-        s.render_text(out, pitch, ScreenArea{x0, y0, x1 - x0, y1 - y0}, [](std::uint8_t attribute) { return attribute; });
+        s.render_text(out, pitch, on_screen, [](std::uint8_t attribute) { return attribute; });
         return;
     }
-    for (int y = y0; y < y1; ++y) {
+    const int x0 = on_screen.x, x1 = x0 + on_screen.width;
+    for (int y = on_screen.y; y < on_screen.y + on_screen.height; ++y) {
         const std::uint8_t* attributes = s.pages[0].data() + s.index(0, y);
         std::uint8_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
         int x = x0;
