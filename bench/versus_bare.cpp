@@ -177,6 +177,21 @@ public:
         XSync(display_, False);
     }
 
+    // Places the window and waits until the X server has it at that size: a program that has
+    // only just opened its window can still give it its own size after a first placing.
+    bool place_surely(Window window, int x, int y, int width, int height) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (attempt % 10 == 0) place(window, x, y, width, height);
+            std::this_thread::sleep_for(100ms);
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.width == width &&
+                attributes.height == height) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void raise(Window window) {
         XRaiseWindow(display_, window);
         XSync(display_, False);
@@ -644,8 +659,13 @@ void presents(const std::string& driver_binary, const std::string& bare_binary, 
         Program g = launch(driver_binary, change, {change});
         await_window(x, g, "Kavorimentas", std::nullopt);
         for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-            x.place(g.window, 0, 0, width, height);
-            x.place(b.window, 0, 0, width, height);
+            for (const Program* program : {&g, &b}) {
+                if (!x.place_surely(program->window, 0, 0, width, height)) {
+                    std::fprintf(stderr, "versus_bare: the %s window did not take the size %dx%d\n",
+                                 program->name.c_str(), width, height);
+                    std::exit(1);
+                }
+            }
             std::this_thread::sleep_for(500ms);
             std::vector<double> game_us, bare_us;
             for (int batch = 0; batch < present_batches; ++batch) {

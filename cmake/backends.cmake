@@ -7,7 +7,7 @@
 # The same rule names the folders of src/host the target builds: the services, and the hosts
 # it has. The page is one host, with the session's recorder and replay and the files they read
 # through (POSIX, as emscripten gives it), but no signals and no program beyond the page.
-set(KAV_ALL_BACKENDS posix win32 x11 sdl zlib png web)
+set(KAV_ALL_BACKENDS posix win32 x11 sdl zlib png web sse2 scalar)
 set(kav_services clock screen speaker keyboard log)
 set(kav_native_folders exit files headless session window program)
 if(EMSCRIPTEN)
@@ -19,6 +19,14 @@ elseif(WIN32)
 else()
   set(KAV_BACKENDS posix x11 sdl zlib png)
   set(KAV_HOST_FOLDERS ${kav_services} ${kav_native_folders})
+endif()
+
+# The processor's own instructions, where a file needs more than plain C++ gives: SSE2 on every
+# x86-64 processor, plain C++ everywhere else (the page included).
+if(NOT EMSCRIPTEN AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  list(APPEND KAV_BACKENDS sse2)
+else()
+  list(APPEND KAV_BACKENDS scalar)
 endif()
 
 if(posix IN_LIST KAV_BACKENDS OR win32 IN_LIST KAV_BACKENDS)

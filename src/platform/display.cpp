@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -70,9 +71,18 @@ std::array<std::uint32_t, colour_count> Display::State::colours() const {
     return result;
 }
 
-void Display::State::render_text(std::uint32_t* rgb, int pitch, ScreenArea area) const {
+ScreenArea Display::State::clipped(ScreenArea area) const {
+    const int x0 = std::max(area.x, 0);
+    const int y0 = std::max(area.y, 0);
+    const int x1 = std::min(area.x + area.width, geometry.width);
+    const int y1 = std::min(area.y + area.height, geometry.height);
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+template <class Pixel, class Shown>
+void Display::State::render_text(Pixel* rgb, int pitch, ScreenArea area, Shown shown) const {
     const ModeGeometry& g = geometry;
-    const std::array<std::uint32_t, colour_count> colours = this->colours();
     const int first_row = area.y / g.cell_height;
     const int last_row = std::min(g.rows - 1, (area.y + area.height - 1) / g.cell_height);
     const int first_column = area.x / 8;
@@ -82,10 +92,10 @@ void Display::State::render_text(std::uint32_t* rgb, int pitch, ScreenArea area)
             const TextCell& cell = cells[static_cast<std::size_t>(row * text_columns + column)];
             const auto& glyph = fonts.large.rows[cell.character];
             for (int line = 0; line < g.cell_height; ++line) {
-                std::uint32_t* out = rgb + static_cast<std::ptrdiff_t>(row * g.cell_height + line) * pitch + column * 8;
+                Pixel* out = rgb + static_cast<std::ptrdiff_t>(row * g.cell_height + line) * pitch + column * 8;
                 for (int bit = 0; bit < 8; ++bit) {
                     const bool ink = (glyph[static_cast<std::size_t>(line)] >> (7 - bit)) & 1;
-                    out[bit] = colours[ink ? cell.foreground : cell.background];
+                    out[bit] = shown(ink ? cell.foreground : cell.background);
                 }
             }
         }
@@ -103,17 +113,15 @@ void Display::render(std::vector<std::uint32_t>& rgb, ScreenArea area) const {
 
 void Display::render(std::uint32_t* rgb, int pitch, ScreenArea area) const {
     const State& s = *state_;
-    const int width = s.geometry.width;
-    const int x0 = std::max(area.x, 0);
-    const int y0 = std::max(area.y, 0);
-    const int x1 = std::min(area.x + area.width, width);
-    const int y1 = std::min(area.y + area.height, s.geometry.height);
-    if (x0 >= x1 || y0 >= y1) return;
+    const ScreenArea on_screen = s.clipped(area);
+    if (on_screen.empty()) return;
+    const int x0 = on_screen.x, y0 = on_screen.y;
+    const int x1 = x0 + on_screen.width, y1 = y0 + on_screen.height;
+    const std::array<std::uint32_t, colour_count> colours = s.colours();
     if (!s.graphics()) {
-        s.render_text(rgb, pitch, ScreenArea{x0, y0, x1 - x0, y1 - y0});
+        s.render_text(rgb, pitch, on_screen, [&colours](std::uint8_t attribute) { return colours[attribute]; });
         return;
     }
-    const std::array<std::uint32_t, colour_count> colours = s.colours();
     // Two pixels at a time, from a table of every pair of colours: half the lookups.
     std::array<std::array<std::uint32_t, 2>, colour_count * colour_count> pairs;
     for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {colours[i % colour_count], colours[i / colour_count]};
@@ -121,13 +129,50 @@ void Display::render(std::uint32_t* rgb, int pitch, ScreenArea area) const {
         const std::uint8_t* attributes = s.pages[0].data() + s.index(0, y);
         std::uint32_t* out = rgb + static_cast<std::ptrdiff_t>(y) * pitch;
         int x = x0;
-        for (; x + 1 < x1; x += 2) {
-            const unsigned pair = (attributes[x] & 0x0Fu) | (attributes[x + 1] & 0x0Fu) << 4;
-            std::memcpy(out + x, pairs[pair].data(), sizeof pairs[pair]);
+        // A picture's rows are mostly long runs of one colour: eight pixels of one attribute are
+        // found in one comparison and filled at once, and only mixed ones are looked up.
+        for (; x + 8 <= x1; x += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, attributes + x, sizeof eight);
+            const unsigned first = attributes[x] & 0x0Fu;
+            if (((eight ^ (first * 0x0101010101010101u)) & 0x0F0F0F0F0F0F0F0Fu) == 0) {
+                std::fill_n(out + x, 8, colours[first]);
+                continue;
+            }
+            for (int k = x; k < x + 8; k += 2) {
+                const unsigned pair = (attributes[k] & 0x0Fu) | (attributes[k + 1] & 0x0Fu) << 4;
+                std::memcpy(out + k, pairs[pair].data(), sizeof pairs[pair]);
+            }
         }
-        if (x < x1) out[x] = colours[attributes[x] & 0x0F];
+        for (; x < x1; ++x) out[x] = colours[attributes[x] & 0x0F];
     }
 }
+
+void Display::render_attributes(std::uint8_t* out, int pitch, ScreenArea area) const {
+    const State& s = *state_;
+    const ScreenArea on_screen = s.clipped(area);
+    if (on_screen.empty()) return;
+    if (!s.graphics()) {
+        s.render_text(out, pitch, on_screen, [](std::uint8_t attribute) { return attribute; });
+        return;
+    }
+    const int x0 = on_screen.x, x1 = x0 + on_screen.width;
+    for (int y = on_screen.y; y < on_screen.y + on_screen.height; ++y) {
+        const std::uint8_t* attributes = s.pages[0].data() + s.index(0, y);
+        std::uint8_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
+        int x = x0;
+        // Eight at a time: this is a copy of the whole screen whenever a colour changes.
+        for (; x + 8 <= x1; x += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, attributes + x, sizeof eight);
+            eight &= 0x0F0F0F0F0F0F0F0Fu;
+            std::memcpy(line + x, &eight, sizeof eight);
+        }
+        for (; x < x1; ++x) line[x] = attributes[x] & 0x0F;
+    }
+}
+
+std::array<std::uint32_t, 16> Display::colours() const { return state_->colours(); }
 
 void Display::set_screen_mode(ScreenMode mode) { state_->enter_mode(mode); }
 

@@ -45,6 +45,11 @@ public:
     void render(std::vector<std::uint32_t>& rgb, ScreenArea area) const;
     // The same into rows of `pitch` pixels (at least width()), such as a window's own image.
     void render(std::uint32_t* rgb, int pitch, ScreenArea area) const;
+    // The visible screen as the attribute (0-15) each pixel shows, one byte a pixel, for the
+    // pixels of `area` only, into rows of `pitch` bytes; with colours(), what render() gives.
+    void render_attributes(std::uint8_t* out, int pitch, ScreenArea area) const;
+    // The 0xRRGGBB colour each attribute shows now.
+    std::array<std::uint32_t, 16> colours() const;
     // Grows with every change that can alter what render() gives.
     std::uint64_t generation() const;
 

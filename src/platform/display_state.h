@@ -67,7 +67,11 @@ struct Display::State {
     // The colours the 16 attributes show now, as 0xRRGGBB.
     std::array<std::uint32_t, colour_count> colours() const;
     // The cells that `area` (on the screen) touches, whole.
-    void render_text(std::uint32_t* rgb, int pitch, ScreenArea area) const;
+    // The part of `area` on the screen, empty when none is.
+    ScreenArea clipped(ScreenArea area) const;
+    // Each pixel as `shown(attribute)` gives it.
+    template <class Pixel, class Shown>
+    void render_text(Pixel* out, int pitch, ScreenArea area, Shown shown) const;
     void set_palette(int attribute, std::int32_t value);
 
     // Text output.

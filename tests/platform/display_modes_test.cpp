@@ -62,18 +62,19 @@ TEST(DisplayModes, DefaultColoursAreTheSixteenPcColours) {
     }
 }
 
-// Every pixel shows the colour of its own attribute, beside neighbours of every other one, in
-// the whole picture and in areas that begin and end on odd and even columns.
+// Every pixel shows the colour of its own attribute, beside neighbours of every other one and in
+// runs of one attribute from one to eleven pixels long, in the whole picture and in areas that
+// begin and end on odd and even columns.
 TEST(DisplayModes, EachPixelShowsItsAttributesColour) {
     Display display{FontSet{}};
     display.set_screen_mode(ScreenMode::game);
     std::vector<std::uint32_t> colours;
     for (int attribute = 0; attribute < 16; ++attribute) colours.push_back(shown(display, attribute));
-    auto attribute_at = [](int x, int y) { return (x * 7 + y * 3 + x / 16) % 16; };
+    auto attribute_at = [](int x, int y) { return (x / (1 + y % 11) * 7 + y * 3 + x / 16) % 16; };
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) display.fill_box(x, y, x, y, attribute_at(x, y));
     }
-    const std::vector<ScreenArea> areas = {{0, 0, 640, 480}, {1, 2, 5, 3}, {2, 0, 7, 1}, {639, 479, 1, 1}};
+    const std::vector<ScreenArea> areas = {{0, 0, 640, 480}, {1, 2, 5, 3}, {2, 0, 7, 1}, {639, 479, 1, 1}, {3, 9, 29, 13}};
     for (const ScreenArea& area : areas) {
         std::vector<std::uint32_t> rgb(640 * 480, 0x123456);
         display.render(rgb, area);

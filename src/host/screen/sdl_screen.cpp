@@ -153,11 +153,13 @@ void SdlScreen::present(const Display& display) {
 }
 
 // The picture the scaling reads: after a present that converted the screen straight into the
-// window's image, it is converted whole again.
-void SdlScreen::convert(const Display& display, ScreenArea changed) {
-    if (!converted_) changed = {0, 0, display.width(), display.height()};
-    display.render(pixels_, changed);
-    converted_ = true;
+// window's image, it is taken whole again.
+void SdlScreen::take_attributes(const Display& display, ScreenArea changed) {
+    const std::size_t size = static_cast<std::size_t>(display.width()) * static_cast<std::size_t>(display.height());
+    if (!attributes_taken_ || attributes_.size() != size) changed = {0, 0, display.width(), display.height()};
+    attributes_.resize(size);
+    display.render_attributes(attributes_.data(), display.width(), changed);
+    attributes_taken_ = true;
 }
 
 void SdlScreen::present_on_surface(const Display& display, ScreenArea changed) {
@@ -194,17 +196,17 @@ void SdlScreen::present_on_surface(const Display& display, ScreenArea changed) {
         if (layout.width == width && layout.height == height) {
             // The screen at its own size: converted straight into the image, nothing to scale.
             display.render(area, surface->pitch / 4, changed);
-            converted_ = false;
+            attributes_taken_ = false;
             out = changed;
         } else {
-            convert(display, changed);
-            out = scaler_->scale_area(pixels_.data(), area, surface->pitch / 4, changed);
+            take_attributes(display, changed);
+            out = scaler_->scale_area(attributes_.data(), display.colours(), area, surface->pitch / 4, changed);
         }
     } else {
-        convert(display, changed);
+        take_attributes(display, changed);
         // Another pixel format: scaled apart first, then converted into the image.
         scaled_.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
-        out = scaler_->scale_area(pixels_.data(), scaled_.data(), layout.width, changed);
+        out = scaler_->scale_area(attributes_.data(), display.colours(), scaled_.data(), layout.width, changed);
         if (!out.empty()) {
             if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) sdl_failed("cannot draw into the window");
             image = static_cast<std::uint8_t*>(surface->pixels);

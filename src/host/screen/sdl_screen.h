@@ -45,7 +45,7 @@ private:
     // Without a graphics card the sharp scaling is done in one pass here, straight into the
     // window's image, and only the changed part of that is put to the X server.
     void present_on_surface(const Display& display, ScreenArea changed);
-    void convert(const Display& display, ScreenArea changed);
+    void take_attributes(const Display& display, ScreenArea changed);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -62,8 +62,9 @@ private:
     ShownScreen shown_;
     bool redraw_all_ = true;
     double refresh_period_ = 1.0 / 60.0;
-    std::vector<std::uint32_t> pixels_;   // the screen converted, for the scaling or the texture
-    bool converted_ = true;                // pixels_ holds all of the screen as last presented
+    std::vector<std::uint32_t> pixels_;    // the screen converted, for the texture
+    std::vector<std::uint8_t> attributes_; // the screen's attributes, for the scaling
+    bool attributes_taken_ = false;        // attributes_ holds all of the screen as last presented
 };
 
 }  // namespace kav

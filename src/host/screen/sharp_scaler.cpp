@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/screen/row_stores.h"
+
 namespace kav {
 
 namespace {
@@ -45,16 +47,18 @@ void blend_rows(const std::uint32_t* upper, const std::uint32_t* lower, std::uin
 
 SharpScaler::SharpScaler(int source_w, int source_h, int repeat_x, int repeat_y, int area_w, int area_h)
     : source_w_(source_w), source_h_(source_h), columns_(taps(source_w, repeat_x, area_w)), rows_(taps(source_h, repeat_y, area_h)) {
-    straight_across_ = area_w == source_w;
-    for (std::size_t x = 0; x < columns_.size(); ++x) {
-        straight_across_ = straight_across_ && columns_[x].first == static_cast<int>(x) && columns_[x].weight == 0;
-    }
-    // The taps grow with the output column, so one pass finds them all.
-    past_column_.resize(static_cast<std::size_t>(std::max(source_w, 0)));
-    std::size_t x = 0;
-    for (int s = 0; s < source_w; ++s) {
-        while (x < columns_.size() && columns_[x].second <= s) ++x;
-        past_column_[static_cast<std::size_t>(s)] = static_cast<int>(x);
+    // Larger than a processor's last cache holds (4K and up): the rows are streamed past it.
+    constexpr std::size_t streamed_bytes = 16u << 20;
+    stream_ = columns_.size() * rows_.size() * sizeof(std::uint32_t) > streamed_bytes;
+    // The taps grow with the output column, so one pass finds each table.
+    reach_begin_.resize(static_cast<std::size_t>(std::max(source_w, 0)) + 1);
+    reach_end_.resize(reach_begin_.size());
+    std::size_t begin = 0, end = 0;
+    for (int s = 0; s <= source_w; ++s) {
+        while (begin < columns_.size() && columns_[begin].second < s) ++begin;
+        while (end < columns_.size() && columns_[end].first < s) ++end;
+        reach_begin_[static_cast<std::size_t>(s)] = static_cast<int>(begin);
+        reach_end_[static_cast<std::size_t>(s)] = static_cast<int>(end);
     }
 }
 
@@ -84,6 +88,16 @@ void SharpScaler::scale(const std::uint32_t* source, std::uint32_t* out, int pit
     scale_area(source, out, pitch, ScreenArea{0, 0, source_w_, source_h_});
 }
 
+ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* out, int pitch,
+                                   ScreenArea changed) const {
+    return scale_from(RgbSource{source}, out, pitch, changed);
+}
+
+ScreenArea SharpScaler::scale_area(const std::uint8_t* indices, const Colours& colours, std::uint32_t* out, int pitch,
+                                   ScreenArea changed) const {
+    return scale_from(IndexSource{indices, &colours}, out, pitch, changed);
+}
+
 // The taps grow with the index, so the outputs reaching a span of the source are one run.
 std::pair<int, int> SharpScaler::reaching(const std::vector<Tap>& taps, int from, int to) {
     int first = 0;
@@ -103,10 +117,13 @@ std::pair<int, int> SharpScaler::reaching(const std::vector<Tap>& taps, int from
 // Each output row is a source row scaled across, or a blend of two neighbouring ones at a seam.
 // So each source row the area needs is scaled across once, into one of two rows kept aside, and
 // every output row is a copy of one of those or a blend of both: most rows are copies, and the
-// columns' weights are worked out only once a source row. Where the columns are the source's own
-// (a window as wide as the screen), the source row is its own scaled row.
-ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* out, int pitch,
-                                   ScreenArea changed) const {
+// columns' weights are worked out only once a source row.
+//
+// Neighbouring rows of a picture are mostly alike, so a source row is scaled from the row kept
+// before it: a copy, with only the columns where the two differ scaled again. A seam is its upper
+// row, blended with the lower only there: elsewhere the two are the same and so is their blend.
+template <class Source>
+ScreenArea SharpScaler::scale_from(const Source& source, std::uint32_t* out, int pitch, ScreenArea changed) const {
     if (changed.empty()) return {};
     const auto [top, bottom] = reaching(rows_, changed.y, changed.y + changed.height);
     // Plain variables, not a structured binding: the lambda below uses them, which not every
@@ -116,70 +133,116 @@ ScreenArea SharpScaler::scale_area(const std::uint32_t* source, std::uint32_t* o
     const int right = across.second;
     if (top >= bottom || left >= right) return {};
     const auto span = static_cast<std::size_t>(right - left);
-    struct ScaledRow {
-        int source_row = -1;
-        std::vector<std::uint32_t> pixels;
-    };
-    const std::size_t kept_span = straight_across_ ? 0 : span;
-    std::array<ScaledRow, 2> kept{ScaledRow{-1, std::vector<std::uint32_t>(kept_span)},
-                                  ScaledRow{-1, std::vector<std::uint32_t>(kept_span)}};
+    // The source columns the area's columns sample.
+    const int from = columns_[static_cast<std::size_t>(left)].first;
+    const int to = columns_[static_cast<std::size_t>(right - 1)].second + 1;
+    std::array<ScaledRow, 2> kept{ScaledRow{-1, std::vector<std::uint32_t>(span), -1, {}},
+                                  ScaledRow{-1, std::vector<std::uint32_t>(span), -1, {}}};
+    const auto line_of = [&](int row) { return source_line(source.values, row); };
     // The rows are needed in growing order, so the one to give up is the one further up.
-    auto scaled_row = [&](int source_row) -> const std::uint32_t* {
-        if (straight_across_) return source_line(source, source_row) + left;
+    auto scaled_row = [&](int source_row) -> const ScaledRow& {
         for (const ScaledRow& row : kept) {
-            if (row.source_row == source_row) return row.pixels.data();
+            if (row.source_row == source_row) return row;
         }
         const bool first_older = kept[0].source_row < kept[1].source_row;
         ScaledRow& row = first_older ? kept[0] : kept[1];
         const ScaledRow& other = first_older ? kept[1] : kept[0];
         row.source_row = source_row;
-        // Pictures have many rows like the one above them; those come out the same.
-        if (other.source_row >= 0 && std::memcmp(source_line(source, source_row), source_line(source, other.source_row),
-                                                 static_cast<std::size_t>(source_w_) * sizeof *source) == 0) {
-            row.pixels = other.pixels;
-        } else {
-            scale_row(source_line(source, source_row), row.pixels.data(), left, right);
+        row.against = other.source_row;
+        row.spans.clear();
+        if (row.against < 0) {
+            scale_row(source, line_of(source_row), row.pixels.data(), left, right);
+            return row;
         }
-        return row.pixels.data();
+        differing_spans(line_of(source_row), line_of(row.against), from, to, row.spans);
+        std::copy(other.pixels.begin(), other.pixels.end(), row.pixels.begin());
+        for (const Span& differs : row.spans) {
+            const auto [lo, hi] = reaching_columns(differs, left, right);
+            if (lo < hi) scale_row(source, line_of(source_row), row.pixels.data() + (lo - left), lo, hi);
+        }
+        return row;
     };
+    std::vector<Span> seam_spans;
+    // Streamed rows go out whole: a seam is made aside first.
+    std::vector<std::uint32_t> seam(stream_ ? span : 0);
     for (auto y = static_cast<std::size_t>(top); y < static_cast<std::size_t>(bottom); ++y) {
         const Tap& row = rows_[y];
-        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch + left;
-        const std::uint32_t* upper = scaled_row(row.first);
+        std::uint32_t* image_line = out + static_cast<std::ptrdiff_t>(y) * pitch + left;
+        const std::uint32_t* upper = scaled_row(row.first).pixels.data();
         if (row.weight == 0) {
-            std::memcpy(line, upper, span * sizeof *line);
+            store_row(image_line, upper, span, stream_);
             continue;
         }
-        const std::uint32_t* lower = scaled_row(row.second);
-        // Two equal source rows scale alike; the source rows are the shorter to compare. (Rows
-        // that differ only outside the area blend to the same pixels all the same.)
-        if (std::memcmp(source_line(source, row.first), source_line(source, row.second),
-                        static_cast<std::size_t>(source_w_) * sizeof *source) == 0) {
-            std::memcpy(line, upper, span * sizeof *line);
-            continue;
+        std::uint32_t* line = stream_ ? seam.data() : image_line;
+        std::memcpy(line, upper, span * sizeof *line);
+        const ScaledRow& lower_row = scaled_row(row.second);
+        const std::uint32_t* lower = lower_row.pixels.data();
+        const std::vector<Span>* differ = &lower_row.spans;
+        if (lower_row.against != row.first) {
+            seam_spans.clear();
+            differing_spans(line_of(row.first), line_of(row.second), from, to, seam_spans);
+            differ = &seam_spans;
         }
-        blend_rows(upper, lower, line, span, row.weight);
+        for (const Span& differs : *differ) {
+            const auto [lo, hi] = reaching_columns(differs, left, right);
+            if (lo < hi) {
+                blend_rows(upper + (lo - left), lower + (lo - left), line + (lo - left),
+                           static_cast<std::size_t>(hi - lo), row.weight);
+            }
+        }
+        if (stream_) store_row(image_line, line, span, true);
     }
+    if (stream_) finish_streamed_rows();
     return {left, top, right - left, bottom - top};
+}
+
+// Compared 16 bytes at a time while the rows agree, which they mostly do.
+template <class Value>
+void SharpScaler::differing_spans(const Value* a, const Value* b, int from, int to, std::vector<Span>& spans) {
+    constexpr int join = 8;
+    constexpr int block = 16 / sizeof(Value);
+    int x = from;
+    while (x < to) {
+        while (x + block <= to && std::memcmp(a + x, b + x, block * sizeof *a) == 0) x += block;
+        while (x < to && a[x] == b[x]) ++x;
+        if (x >= to) break;
+        int end = x + 1;
+        while (end < to && a[end] != b[end]) ++end;
+        if (!spans.empty() && x - spans.back().to < join) {
+            spans.back().to = end;
+        } else {
+            spans.push_back({x, end});
+        }
+        x = end;
+    }
+}
+
+std::pair<int, int> SharpScaler::reaching_columns(Span span, int left, int right) const {
+    return {std::max(left, reach_begin_[static_cast<std::size_t>(span.from)]),
+            std::min(right, reach_end_[static_cast<std::size_t>(span.to)])};
 }
 
 // A run of equal source pixels is one colour across every output column that samples only it,
 // the seams inside it included: such a stretch is filled at once, and only the seams between two
 // different pixels are blended.
-void SharpScaler::scale_row(const std::uint32_t* source_row, std::uint32_t* out, int left, int right) const {
+template <class Source>
+void SharpScaler::scale_row(const Source& source, const typename Source::Value* source_row, std::uint32_t* out,
+                            int left, int right) const {
+    // No run needs looking at past the last source column these columns sample.
+    const int last_needed = columns_[static_cast<std::size_t>(right - 1)].second;
     int x = left;
     while (x < right) {
         const Tap& column = columns_[static_cast<std::size_t>(x)];
-        const std::uint32_t colour = source_row[column.first];
-        if (source_row[column.second] != colour) {
-            out[x - left] = blend(colour, source_row[column.second], column.weight);
+        const auto value = source_row[column.first];
+        if (source_row[column.second] != value) {
+            out[x - left] = blend(source.colour(value), source.colour(source_row[column.second]), column.weight);
             ++x;
             continue;
         }
         int last = column.second;
-        while (last + 1 < source_w_ && source_row[last + 1] == colour) ++last;
-        const int end = std::min(right, past_column_[static_cast<std::size_t>(last)]);
-        std::fill(out + (x - left), out + (end - left), colour);
+        while (last < last_needed && source_row[last + 1] == value) ++last;
+        const int end = std::min(right, reach_begin_[static_cast<std::size_t>(last) + 1]);
+        std::fill(out + (x - left), out + (end - left), source.colour(value));
         x = end;
     }
 }

@@ -138,34 +138,51 @@ std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& source, i
 }
 
 // Every screen mode in windows of many shapes (whole multiples, uneven enlargements, shrinking,
-// bars at the sides or above and below): the same pixels as the definition gives, for a picture
-// of runs of the sixteen colours, some one pixel long, with many rows the same as the one above
-// them or but for one pixel.
+// bars at the sides or above and below): the same pixels as the definition gives, from the
+// picture's colours and from its attributes, for a picture of runs of the sixteen colours, some
+// one pixel long, with many rows the same as the one above them or but for a pixel or a few runs.
 TEST(SharpScaler, GivesThePixelsOfTheDefinitionInEveryModeAndWindow) {
     std::mt19937 random(19);
+    SharpScaler::Colours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint32_t>(i) * 0x0A1B2Cu & 0xFFFFFF;
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{640, 350}, std::pair{640, 400}}) {
-        std::vector<std::uint32_t> source(static_cast<std::size_t>(w * h));
-        for (std::size_t i = 0; i < source.size();) {
-            // The row above, or all but one pixel of it.
+        // The screen's attributes, and the same converted to its colours.
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(w * h));
+        for (std::size_t i = 0; i < indices.size();) {
+            // The row above, or all but one pixel of it, or all but a few runs near or far
+            // from each other.
             if (i >= static_cast<std::size_t>(w) && random() % 2 == 0) {
-                const auto row = source.begin() + static_cast<std::ptrdiff_t>(i);
+                const auto row = indices.begin() + static_cast<std::ptrdiff_t>(i);
                 std::copy_n(row - w, w, row);
-                if (random() % 2 == 0) source[i + random() % static_cast<std::size_t>(w)] ^= 0x808080;
+                if (random() % 2 == 0) indices[i + random() % static_cast<std::size_t>(w)] ^= 8;
+                for (std::size_t runs = random() % 3 == 0 ? 1 + random() % 4 : 0; runs > 0; --runs) {
+                    const std::size_t at = random() % static_cast<std::size_t>(w);
+                    const std::size_t length = std::min<std::size_t>(1 + random() % 20, static_cast<std::size_t>(w) - at);
+                    for (std::size_t k = 0; k < length; ++k) indices[i + at + k] ^= 4;
+                }
                 i += static_cast<std::size_t>(w);
                 continue;
             }
             for (const std::size_t row_end = i + static_cast<std::size_t>(w); i < row_end;) {
-                const std::uint32_t colour = (random() % 16) * 0x0A1B2Cu & 0xFFFFFF;
-                for (std::size_t run = 1 + random() % 6; run > 0 && i < row_end; --run) source[i++] = colour;
+                const auto index = static_cast<std::uint8_t>(random() % 16);
+                for (std::size_t run = 1 + random() % 6; run > 0 && i < row_end; --run) indices[i++] = index;
             }
         }
+        std::vector<std::uint32_t> source(indices.size());
+        for (std::size_t i = 0; i < indices.size(); ++i) source[i] = colours[indices[i]];
+        // Windows up to 3840x2160, whose rows are streamed past the caches.
         for (const auto& [window_w, window_h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{800, 600},
                                                  std::pair{1366, 768}, std::pair{1920, 1080}, std::pair{1000, 1200},
                                                  std::pair{321, 241}, std::pair{3840, 2160}}) {
             const ScreenLayout layout = screen_layout(window_w, window_h, w, h);
             const SharpScaler scaler(w, h, layout.repeat_x, layout.repeat_y, layout.width, layout.height);
-            EXPECT_TRUE(scaled(scaler, source) == reference(source, w, h, layout))
+            const std::vector<std::uint32_t> expected = reference(source, w, h, layout);
+            EXPECT_TRUE(scaled(scaler, source) == expected)
                 << w << "x" << h << " in a window of " << window_w << "x" << window_h;
+            std::vector<std::uint32_t> from_indices(expected.size());
+            scaler.scale_area(indices.data(), colours, from_indices.data(), scaler.width(), ScreenArea{0, 0, w, h});
+            EXPECT_TRUE(from_indices == expected)
+                << w << "x" << h << " from its attributes in a window of " << window_w << "x" << window_h;
         }
     }
 }
