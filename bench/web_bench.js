@@ -4,6 +4,9 @@
 // Chromium's processes on the title against about:blank and an idle page, and on the information
 // page against a page that only holds a running sound context. Prints figures; judges nothing.
 //   node bench/web_bench.js PAGE_DIR   (bench/web_bench.sh builds the page and runs this)
+// WEB_BENCH_BEFORE=SITE_DIR (another build's finished page, such as build-web/site of an older
+// commit) measures that build's title and information page too, in the same rounds, so that a
+// change is judged against what it changes on the same machine at the same time.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -23,6 +26,7 @@ const cpuSeconds = Number(process.env.WEB_BENCH_SECONDS || 10);
 // Time for the page to settle before measuring: longer than the 5 s of silence after which the
 // page suspends its sound context.
 const settleSeconds = 7;
+const beforeDir = process.env.WEB_BENCH_BEFORE || '';
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -122,6 +126,7 @@ function spread(values) {
 async function printBrowserCpu(origin) {
   const dir = baselineFolder();
   const {server: baseServer, origin: baseOrigin} = await servePage(dir);
+  const before = beforeDir ? await servePage(path.resolve(beforeDir)) : null;
   const kinds = [
     {name: 'about:blank', url: 'about:blank', keys: null},
     {name: 'an idle page', url: `${baseOrigin}/`, keys: null},
@@ -129,6 +134,10 @@ async function printBrowserCpu(origin) {
     {name: 'the title (after the start gesture)', url: `${origin}/`, keys: []},
     {name: 'the information page', url: `${origin}/`, keys: ['ArrowRight', 'Enter']},
   ];
+  if (before) {
+    kinds.push({name: 'the title, the build before', url: `${before.origin}/`, keys: []},
+               {name: 'the information page, the build before', url: `${before.origin}/`, keys: ['ArrowRight', 'Enter']});
+  }
   const results = kinds.map(() => []);
   try {
     for (let round = 0; round < rounds; ++round) {
@@ -136,6 +145,7 @@ async function printBrowserCpu(origin) {
     }
   } finally {
     baseServer.close();
+    if (before) before.server.close();
     fs.rmSync(dir, {recursive: true, force: true});
   }
   console.log(`all of Chromium's processes, each page alone in its own browser, ${cpuSeconds} s after ${settleSeconds} s to settle, ` +
@@ -160,6 +170,10 @@ async function printBrowserCpu(origin) {
   console.log(`  the title against about:blank: ${times(ratios(3, 0))}; against the idle page: ${times(ratios(3, 1))}`);
   console.log(`  the information page against the page with a running sound context: ${times(ratios(4, 2))}; ` +
               `against about:blank: ${times(ratios(4, 0))}`);
+  if (before) {
+    console.log(`  the build before: the title against about:blank: ${times(ratios(5, 0))}; ` +
+                `the information page against the page with a running sound context: ${times(ratios(6, 2))}`);
+  }
 }
 
 async function main() {

@@ -331,26 +331,41 @@ async function main() {
     // The page's own buttons take a column of 60 CSS pixels at the right.
     check('the screen fills the 4:3 area at a whole multiple of 640x480 (1280x960 in 1340x1000)',
           box.x === 30 && box.y === 20 && box.width === 1280 && box.height === 960, JSON.stringify(box));
-    // Sharp as in the window: the text screen's 640x400 pixels each repeated 2 x 3 times
-    // (1280x1200, at least the 1280x960 area) before the browser scales the picture down.
-    const enlarged = await page.evaluate(() => {
+    // Sharp as in the window: the view is the area's own 1280x960 device pixels, which the browser
+    // shows as they are. A view pixel that lies within one of the text screen's 640x400 pixels is
+    // that pixel; one across the seam of two differs from them at most by lying between them.
+    const shownSharp = await page.evaluate(() => {
       const screen = document.getElementById('screen');
       const view = document.getElementById('view');
       const source = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
       const shown = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
-      const rx = view.width / screen.width, ry = view.height / screen.height;
-      let wrong = 0;
+      // The first and last screen pixel that view pixel i covers, across or down.
+      const covered = (i, size, over) => [Math.floor(i * size / over), Math.ceil((i + 1) * size / over) - 1];
+      let wrong = 0, seams = 0;
       for (let y = 0; y < view.height; ++y) {
+        const [top, bottom] = covered(y, screen.height, view.height);
         for (let x = 0; x < view.width; ++x) {
-          const from = (Math.floor(y / ry) * screen.width + Math.floor(x / rx)) * 4;
+          const [left, right] = covered(x, screen.width, view.width);
           const to = (y * view.width + x) * 4;
-          for (let c = 0; c < 3; ++c) wrong += shown[to + c] !== source[from + c] ? 1 : 0;
+          if (top !== bottom || left !== right) ++seams;
+          for (let c = 0; c < 4; ++c) {
+            let low = 255, high = 0;
+            for (const sy of [top, bottom]) {
+              for (const sx of [left, right]) {
+                const value = c === 3 ? 255 : source[(sy * screen.width + sx) * 4 + c];
+                low = Math.min(low, value);
+                high = Math.max(high, value);
+              }
+            }
+            wrong += shown[to + c] < low || shown[to + c] > high ? 1 : 0;
+          }
         }
       }
-      return {width: view.width, height: view.height, wrong};
+      return {width: view.width, height: view.height, seams, wrong};
     });
-    check('each pixel is repeated a whole number of times before the picture is scaled to its area',
-          enlarged.width === 1280 && enlarged.height === 1200 && enlarged.wrong === 0, JSON.stringify(enlarged));
+    check('the view is its area\'s own size, each pixel of the screen sharp in it',
+          shownSharp.width === 1280 && shownSharp.height === 960 && shownSharp.seams > 0 && shownSharp.wrong === 0,
+          JSON.stringify(shownSharp));
 
     // A key after the closing notice starts a new run: a match to its result, the play-again
     // question, and "N" for the end.
@@ -406,8 +421,10 @@ async function main() {
     await sharp.mouse.click(350, 250);
     await sharp.waitForFunction(() => window.kavorimentas.frames > 0, null, {timeout: 30000});
     const dense = await sharp.locator('#view').boundingBox();
-    check('on a dense screen the area is a whole multiple of 640x480 device pixels',
-          dense.x === 0 && dense.y === 10 && dense.width === 640 && dense.height === 480, JSON.stringify(dense));
+    const denseView = await sharp.evaluate(() => [document.getElementById('view').width, document.getElementById('view').height]);
+    check('on a dense screen the area is a whole multiple of 640x480 device pixels, the view as large',
+          dense.x === 0 && dense.y === 10 && dense.width === 640 && dense.height === 480 &&
+          denseView[0] === 1280 && denseView[1] === 960, JSON.stringify([dense, denseView]));
     await sharpContext.close();
 
     const asFile = await browser.newPage();

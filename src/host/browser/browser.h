@@ -43,15 +43,16 @@ int kav_take_input(char* code, int code_size, char* key, int key_size, int* x, i
 int kav_take_resize();
 // The page's size in device pixels, and the device pixels of one CSS pixel.
 void kav_viewport(int* width, int* height, double* pixel_ratio);
-// Where the screen's 4:3 area lies, in device pixels, and how many times each of its pixels is
-// repeated across and down in the picture that the browser then scales smoothly to that area.
-void kav_place_screen(int x, int y, int width, int height, double pixel_ratio, int repeat_x, int repeat_y);
+// Where the screen's 4:3 area lies, in device pixels: the view, a picture of that many pixels,
+// is shown there pixel for pixel.
+void kav_place_screen(int x, int y, int width, int height, double pixel_ratio);
 // Puts the rectangle (x, y, w, h) of width x height RGBA pixels onto the screen canvas (resizing
-// it, and then taking it whole, if its size differs), and that part of the enlarged picture of
-// it onto the page, once the program's step has ended (in a hidden page, at its next frame):
-// the pixels must stay in place until then, and the rectangles of presents before that paint
-// are put from them too.
-void kav_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
+// it if its size differs), and the rectangle (view_x, view_y, view_w, view_h) of `view`, the
+// picture of the area last placed, onto the view, once the program's step has ended (in a
+// hidden page, at its next frame): the pixels must stay in place until then, and the
+// rectangles of presents before that paint are put from them too.
+void kav_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h, const std::uint8_t* view,
+                 int view_x, int view_y, int view_w, int view_h);
 // Puts what was presented onto the canvas now, before its pixels go.
 void kav_paint();
 

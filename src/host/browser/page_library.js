@@ -44,7 +44,8 @@ var LibraryKavorimentas = {
     // `at` being the event's own time on the run's clock.
     input: [],
     resized: false,
-    // The part of the screen presented since the browser last painted: {rgba, x, y, w, h, whole}.
+    // What was presented since the browser last painted: the screen's pixels and the part of
+    // them that changed, {rgba, x, y, w, h}, and the view's, {view, vx, vy, vw, vh}.
     pending: null,
     frameAsked: false,
     wake: null,
@@ -300,39 +301,19 @@ var LibraryKavorimentas = {
       Kav.wakeUp();
     },
 
-    // The page shows the screen as the window does: each pixel repeated a whole number of times
-    // (nearest neighbour) to a picture at least as large as its area, which the browser scales
-    // down to the area smoothly, so edges are at most one pixel soft.
-    drawView: function(x, y, w, h) {
-      var context = Kav.viewContext;
-      var canvas = Kav.canvas;
-      context.imageSmoothingEnabled = false;
-      if (x === undefined) {
-        context.drawImage(canvas, 0, 0, Kav.view.width, Kav.view.height);
-        return;
-      }
-      // The view is a whole multiple of the canvas: the part drawn covers whole view pixels.
-      var sx = Kav.view.width / canvas.width;
-      var sy = Kav.view.height / canvas.height;
-      context.drawImage(canvas, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
-    },
-
-    // The screen as the program last presented it, onto the canvas and the enlarged view.
+    // The screen as the program last presented it, onto the canvas and the view.
     paint: function() {
       Kav.frameAsked = false;
       var pending = Kav.pending;
       Kav.pending = null;
       if (!pending) return;
-      var canvas = Kav.canvas;
-      var width = canvas.width;
-      var height = canvas.height;
-      var pixels = new Uint8ClampedArray(HEAPU8.buffer, pending.rgba, width * height * 4);
-      Kav.context.putImageData(new ImageData(pixels, width, height), 0, 0, pending.x, pending.y, pending.w, pending.h);
-      if (pending.whole) {
-        Kav.drawView();
-      } else {
-        Kav.drawView(pending.x, pending.y, pending.w, pending.h);
-      }
+      var put = function(context, canvas, at, x, y, w, h) {
+        if (!(w > 0 && h > 0)) return;
+        var pixels = new Uint8ClampedArray(HEAPU8.buffer, at, canvas.width * canvas.height * 4);
+        context.putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0, x, y, w, h);
+      };
+      put(Kav.context, Kav.canvas, pending.rgba, pending.x, pending.y, pending.w, pending.h);
+      put(Kav.viewContext, Kav.view, pending.view, pending.vx, pending.vy, pending.vw, pending.vh);
       Kav.view.style.visibility = 'visible';
       if (Kav.page.firstFrame === null) Kav.page.firstFrame = performance.now();
       Kav.page.frames += 1;
@@ -588,47 +569,52 @@ var LibraryKavorimentas = {
   },
 
   kav_place_screen__deps: ['$Kav'],
-  kav_place_screen: function(x, y, width, height, pixelRatio, repeatX, repeatY) {
+  kav_place_screen: function(x, y, width, height, pixelRatio) {
     var view = Kav.view;
-    view.width = Kav.canvas.width * repeatX;
-    view.height = Kav.canvas.height * repeatY;
+    view.width = width;
+    view.height = height;
     var style = view.style;
     style.left = (x / pixelRatio) + 'px';
     style.top = (y / pixelRatio) + 'px';
     style.width = (width / pixelRatio) + 'px';
     style.height = (height / pixelRatio) + 'px';
-    Kav.drawView();
+    // The view's old pixels went with its old size: the program presents it whole next.
+    if (Kav.pending) Kav.pending.vw = 0;
   },
 
-  // The pixels go onto the canvas once the program's step has ended (a microtask), not inside
-  // it: the screen changed since the last paint is put at once, from the program's picture as it
-  // is by then (which keeps every pixel, changed or not, in place). The view draws without the
-  // browser's frame (desynchronized): a paint at the browser's next frame would make it lay out,
-  // paint and composite the whole page for each small change, the most of what a blinking frame
-  // costs. A hidden page paints when it is shown again.
+  // The pixels go onto the canvases once the program's step has ended (a microtask), not inside
+  // it: the parts changed since the last paint are put at once, from the program's pictures as
+  // they are by then (which keep every pixel, changed or not, in place). The view draws without
+  // the browser's frame (desynchronized): a paint at the browser's next frame would make it lay
+  // out, paint and composite the whole page for each small change, the most of what a blinking
+  // frame costs. A hidden page paints when it is shown again.
   kav_present__deps: ['$Kav'],
-  kav_present: function(rgba, width, height, x, y, w, h) {
+  kav_present: function(rgba, width, height, x, y, w, h, view, vx, vy, vw, vh) {
     var canvas = Kav.canvas;
     var pending = Kav.pending;
     if (canvas.width !== width || canvas.height !== height) {
-      // Sized now, so that the screen is placed by its new size; drawn whole at the frame.
+      // Sized now, so that its clicks are placed by its new size.
       canvas.width = width;
       canvas.height = height;
-      pending = null;
-      x = 0;
-      y = 0;
-      w = width;
-      h = height;
+      if (pending) pending.w = 0;
     }
+    var union = function(a, b) {
+      if (!(a.w > 0 && a.h > 0)) return b;
+      if (!(b.w > 0 && b.h > 0)) return a;
+      var right = Math.max(a.x + a.w, b.x + b.w);
+      var bottom = Math.max(a.y + a.h, b.y + b.h);
+      var left = Math.min(a.x, b.x);
+      var top = Math.min(a.y, b.y);
+      return {x: left, y: top, w: right - left, h: bottom - top};
+    };
+    var screen = {x: x, y: y, w: w, h: h};
+    var shown = {x: vx, y: vy, w: vw, h: vh};
     if (pending) {
-      var right = Math.max(pending.x + pending.w, x + w);
-      var bottom = Math.max(pending.y + pending.h, y + h);
-      x = Math.min(pending.x, x);
-      y = Math.min(pending.y, y);
-      w = right - x;
-      h = bottom - y;
+      screen = union({x: pending.x, y: pending.y, w: pending.w, h: pending.h}, screen);
+      shown = union({x: pending.vx, y: pending.vy, w: pending.vw, h: pending.vh}, shown);
     }
-    Kav.pending = {rgba: rgba, x: x, y: y, w: w, h: h, whole: w === width && h === height};
+    Kav.pending = {rgba: rgba, x: screen.x, y: screen.y, w: screen.w, h: screen.h,
+                   view: view, vx: shown.x, vy: shown.y, vw: shown.w, vh: shown.h};
     if (!Kav.frameAsked) {
       Kav.frameAsked = true;
       if (document.hidden) {

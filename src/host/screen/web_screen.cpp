@@ -1,16 +1,81 @@
 #include "host/screen/web_screen.h"
 
-#include "host/screen/screen_layout.h"
+#include <cstring>
+
 #include "host/browser/browser.h"
+#include "host/screen/screen_layout.h"
 #include "platform/display.h"
 
 namespace kav {
+
+namespace {
+
+std::size_t at(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
+}  // namespace
+
+PageView& page_view() {
+    static PageView view;
+    return view;
+}
+
+std::vector<std::uint32_t>& PageView::screen(int width, int height) {
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        placed_ = false;
+        screen_.assign(at(0, height, width), 0xFF000000);
+    }
+    return screen_;
+}
+
+// A screen of another size is placed anew, and so shown whole.
+void PageView::show(ScreenArea changed) {
+    if (!placed_) {
+        place();
+        return;
+    }
+    const ScreenArea drawn = scaler_->scale_area(screen_.data(), view_.data(), view_width_, changed);
+    // The seams blended across carry no alpha; the page's pixels are all opaque. Set two pixels
+    // at a time: this pass over every pixel drawn is a good part of a present's work.
+    for (int y = drawn.y; y < drawn.y + drawn.height; ++y) {
+        std::uint32_t* line = view_.data() + at(drawn.x, y, view_width_);
+        int x = 0;
+        for (; x + 2 <= drawn.width; x += 2) {
+            std::uint64_t pair;
+            std::memcpy(&pair, line + x, sizeof pair);
+            pair |= 0xFF000000FF000000;
+            std::memcpy(line + x, &pair, sizeof pair);
+        }
+        if (x < drawn.width) line[x] |= 0xFF000000;
+    }
+    kav_present(reinterpret_cast<const std::uint8_t*>(screen_.data()), width_, height_, changed.x, changed.y,
+                changed.width, changed.height, reinterpret_cast<const std::uint8_t*>(view_.data()), drawn.x, drawn.y,
+                drawn.width, drawn.height);
+}
+
+void PageView::place() {
+    if (width_ <= 0 || height_ <= 0) return;
+    int page_width = 0;
+    int page_height = 0;
+    double pixel_ratio = 1;
+    kav_viewport(&page_width, &page_height, &pixel_ratio);
+    const ScreenLayout layout = screen_layout(page_width, page_height, width_, height_);
+    kav_place_screen(layout.x, layout.y, layout.width, layout.height, pixel_ratio);
+    scaler_.emplace(width_, height_, layout.repeat_x, layout.repeat_y, layout.width, layout.height);
+    view_width_ = layout.width;
+    view_.assign(at(0, layout.height, layout.width), 0xFF000000);
+    placed_ = true;
+    show(ScreenArea{0, 0, width_, height_});
+}
 
 void WebScreen::text_printed(int row, int column, std::string_view utf8) {
     kav_screen_text(display_ != nullptr ? display_->height() : 0, row, column, std::string(utf8).c_str());
 }
 
-// Only what changed since the last present is converted and put onto the canvas.
+// Only what changed since the last present is converted and shown.
 void WebScreen::present() {
     if (display_ == nullptr) return;
     const ScreenArea changed = shown_.take_changes(*display_);
@@ -18,36 +83,14 @@ void WebScreen::present() {
     if (changed.empty()) return;
     const int width = display_->width();
     display_->render(rgb_, changed);
-    rgba_.resize(rgb_.size() * 4);
+    std::vector<std::uint32_t>& shown = page_view().screen(width, display_->height());
     for (int y = changed.y; y < changed.y + changed.height; ++y) {
         for (int x = changed.x; x < changed.x + changed.width; ++x) {
-            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            const std::uint32_t p = rgb_[i];
-            rgba_[i * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
-            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
-            rgba_[i * 4 + 3] = 0xFF;
+            const std::uint32_t p = rgb_[at(x, y, width)];
+            shown[at(x, y, width)] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
         }
     }
-    kav_present(rgba_.data(), width, display_->height(), changed.x, changed.y, changed.width, changed.height);
-    if (display_->width() != shown_width_ || display_->height() != shown_height_) {
-        shown_width_ = display_->width();
-        shown_height_ = display_->height();
-        place_screen(shown_width_, shown_height_);
-    }
-}
-
-void WebScreen::page_resized() {
-    if (shown_width_ > 0) place_screen(shown_width_, shown_height_);
-}
-
-void place_screen(int width, int height) {
-    int page_width = 0;
-    int page_height = 0;
-    double pixel_ratio = 1;
-    kav_viewport(&page_width, &page_height, &pixel_ratio);
-    const ScreenLayout layout = screen_layout(page_width, page_height, width, height);
-    kav_place_screen(layout.x, layout.y, layout.width, layout.height, pixel_ratio, layout.repeat_x, layout.repeat_y);
+    page_view().show(changed);
 }
 
 }  // namespace kav

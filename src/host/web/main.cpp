@@ -28,10 +28,6 @@ using namespace kav;
 constexpr const char* font_folder = "/fonts";
 const std::vector<std::filesystem::path> picture_path{"/"};
 
-// The size of the screen that the last run left on the page.
-int last_width = 0;
-int last_height = 0;
-
 // One run of the game on `host`, which is the page or wraps it; the page keeps its last screen.
 RunEnd run_on(HostServices host, WebHost& page, const FontSet& fonts) {
     return run_game(
@@ -96,8 +92,6 @@ bool play(const FontSet& fonts, bool trace) {
         case run_mode::replay: replay(page, fonts, trace); break;
         default: end = run_on(page.services(), page, fonts); break;
     }
-    last_width = page.shown_width();
-    last_height = page.shown_height();
     if (end.failure.empty()) return true;
     kav_fail(end.failure.c_str());
     return false;
@@ -120,7 +114,7 @@ int main() {
     }
     for (bool first = true;; first = false) {
         while (kav_wait_for_start(first ? 1 : 0) == 0) {
-            if (last_width > 0) place_screen(last_width, last_height);
+            page_view().place();
         }
         if (!play(fonts, trace)) return 1;
     }

@@ -39,9 +39,6 @@ public:
 
     // Shows the screen as it is now: the end of a run leaves its last screen on the canvas.
     void present() { screen_.present(); }
-    // The size of the screen last shown, 0 x 0 before the first.
-    int shown_width() const { return screen_.shown_width(); }
-    int shown_height() const { return screen_.shown_height(); }
 
 private:
     // Presents a changed screen and sleeps until `deadline` (infinite: until input) or input.
