@@ -11,17 +11,19 @@ namespace kav {
 
 namespace {
 
+// The top byte is the first pixel's: 0 in the window's pixels, the opaque alpha in the page's,
+// where the two pixels always share it.
 std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
     if (weight == 0 || a == b) return a;
     const auto w = static_cast<std::uint32_t>(weight);
     const std::uint32_t rb = (((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
     const std::uint32_t g = (((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8) & 0x00FF00;
-    return rb | g;
+    return (a & 0xFF000000) | rb | g;
 }
 
 // A seam row: `count` pixels of two rows blended, each channel on its own, which is what blend()
-// works out for every pixel (0xRRGGBB: the top byte stays 0; two equal pixels and weight 0 give
-// the first). A channel's sum is at most 255 x 256, so 16 bits hold it, and a block of 16 bytes
+// works out for every pixel (the top byte, the same in both, stays as it is; two equal pixels and
+// weight 0 give the first). A channel's sum is at most 255 x 256, so 16 bits hold it, and a block of 16 bytes
 // at a time is what the compiler does in a few vector instructions.
 void blend_rows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, std::size_t count,
                 int weight) {

@@ -1,7 +1,5 @@
 #include "host/screen/web_screen.h"
 
-#include <cstring>
-
 #include "host/browser/browser.h"
 #include "host/screen/screen_layout.h"
 #include "platform/display.h"
@@ -37,20 +35,8 @@ void PageView::show(ScreenArea changed) {
         place();
         return;
     }
+    // The pixels are all opaque, and the scaling keeps their alpha, seams included.
     const ScreenArea drawn = scaler_->scale_area(screen_.data(), view_.data(), view_width_, changed);
-    // The seams blended across carry no alpha; the page's pixels are all opaque. Set two pixels
-    // at a time: this pass over every pixel drawn is a good part of a present's work.
-    for (int y = drawn.y; y < drawn.y + drawn.height; ++y) {
-        std::uint32_t* line = view_.data() + at(drawn.x, y, view_width_);
-        int x = 0;
-        for (; x + 2 <= drawn.width; x += 2) {
-            std::uint64_t pair;
-            std::memcpy(&pair, line + x, sizeof pair);
-            pair |= 0xFF000000FF000000;
-            std::memcpy(line + x, &pair, sizeof pair);
-        }
-        if (x < drawn.width) line[x] |= 0xFF000000;
-    }
     kav_present(reinterpret_cast<const std::uint8_t*>(screen_.data()), width_, height_, changed.x, changed.y,
                 changed.width, changed.height, reinterpret_cast<const std::uint8_t*>(view_.data()), drawn.x, drawn.y,
                 drawn.width, drawn.height);

@@ -31,6 +31,15 @@ TEST(SharpScaler, WholeMultipleRepeatsEachPixel) {
     }
 }
 
+// The page's pixels carry an opaque alpha in their top byte: blended at the seams, across and
+// down, they keep it.
+TEST(SharpScaler, PixelsKeepTheTopByteTheyShare) {
+    const std::vector<std::uint32_t> source{0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF123456,
+                                            0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFF00FFFF};  // 4x2
+    const SharpScaler scaler(4, 2, 2, 2, 7, 3);
+    for (const std::uint32_t pixel : scaled(scaler, source)) EXPECT_EQ(pixel >> 24, 0xFFu) << std::hex << pixel;
+}
+
 // The title screen's 350 rows in 480: every row is a source row, or at a seam between two
 // neighbouring rows a blend of just those two; columns stay exact.
 TEST(SharpScaler, UnevenHeightBlendsOnlyAtTheSeamsBetweenRows) {
