@@ -23,8 +23,8 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
 
 // A seam row: `count` pixels of two rows blended, each channel on its own, which is what blend()
 // works out for every pixel (the top byte, the same in both, stays as it is; two equal pixels and
-// weight 0 give the first). A channel's sum is at most 255 x 256, so 16 bits hold it, and a block of 16 bytes
-// at a time is what the compiler does in a few vector instructions.
+// weight 0 give the first). A channel's sum is at most 255 x 256, so 16 bits hold it, and a
+// block of 16 bytes at a time is what the compiler does in a few vector instructions.
 void blend_rows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, std::size_t count,
                 int weight) {
     const auto* a = reinterpret_cast<const std::uint8_t*>(upper);

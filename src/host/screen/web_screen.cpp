@@ -1,5 +1,7 @@
 #include "host/screen/web_screen.h"
 
+#include <array>
+
 #include "host/browser/browser.h"
 #include "host/screen/screen_layout.h"
 #include "platform/display.h"
@@ -68,12 +70,20 @@ void WebScreen::present() {
     dirty_ = false;
     if (changed.empty()) return;
     const int width = display_->width();
-    display_->render(rgb_, changed);
-    std::vector<std::uint32_t>& shown = page_view().screen(width, display_->height());
+    const int height = display_->height();
+    attributes_.resize(at(0, height, width));
+    display_->render_attributes(attributes_.data(), width, changed);
+    // The page's pixels are R, G, B, A in memory: each of the 16 colours is turned so once.
+    std::array<std::uint32_t, 16> rgba{};
+    const std::array<std::uint32_t, 16> colours = display_->colours();
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        const std::uint32_t p = colours[i];
+        rgba[i] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    }
+    std::vector<std::uint32_t>& shown = page_view().screen(width, height);
     for (int y = changed.y; y < changed.y + changed.height; ++y) {
         for (int x = changed.x; x < changed.x + changed.width; ++x) {
-            const std::uint32_t p = rgb_[at(x, y, width)];
-            shown[at(x, y, width)] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+            shown[at(x, y, width)] = rgba[attributes_[at(x, y, width)]];
         }
     }
     page_view().show(changed);

@@ -27,9 +27,6 @@ public:
     void show(ScreenArea changed);
     // The page has changed its size: places the screen last shown again, drawn whole.
     void place();
-    // The size of the screen last shown, 0 x 0 before the first.
-    int width() const { return placed_ ? width_ : 0; }
-    int height() const { return placed_ ? height_ : 0; }
 
 private:
     int width_ = 0;
@@ -61,7 +58,7 @@ private:
     const Display* display_ = nullptr;
     bool dirty_ = true;
     ShownScreen shown_;
-    std::vector<std::uint32_t> rgb_;
+    std::vector<std::uint8_t> attributes_;  // the screen's, for the page's pixels
 };
 
 }  // namespace kav
